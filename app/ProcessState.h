@@ -1,0 +1,33 @@
+// Process-wide folders, tool paths, packer arguments and run flags, shared by
+// the conversion, the batch run and the windows. Folder paths end in '/'.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern std::string tempFolder;       // TEMP, else TMPDIR, else "/tmp"
+extern std::string WorkFolder;       // tempFolder + "/Tarnlock/"
+extern std::string kzipProgram;      // WorkFolder + "zip.com"
+extern std::string sevenZipProgram;  // WorkFolder + "7za.exe"
+extern const std::string kzipArguments;      // "/r /v /y /rn"
+extern const std::string sevenZipArguments;  // "a -tzip -y -r --"
+extern const std::string winrarArguments;    // "a -afzip -r -ibck -m5 -o+ " (ends with a blank)
+extern std::string packerProgram;    // set by SelectPacker
+extern std::string packerArguments;  // set by SelectPacker
+extern const std::string homePageUrl;
+extern const std::string versionText;  // "Cobaltrix v0.60a"
+extern std::string appFolder;          // folder of the running program, set at start-up
+
+extern std::uint8_t busyFlag;          // a batch run is active
+extern std::uint8_t abortRequested;    // the user asked to stop the batch run
+extern std::uint8_t subfolderThisRun;  // outputs of this run go into outputFolderName
+
+// Sets tempFolder, then WorkFolder, then the two tool paths from the
+// environment. Runs during static initialisation; tests call it again after
+// changing TEMP.
+void InitProcessFolders();
+
+// Creates WorkFolder for this user alone (mode 0700). A WorkFolder that is a
+// symbolic link, is not a folder or belongs to another user counts as one
+// that cannot be created.
+bool CreateWorkFolder();

@@ -1,0 +1,42 @@
+// Byte-string helpers: code-page conversion, pinyin initials, the two name
+// filters, the character-sum switch key, the command-line splitter and the
+// key-code duplicate check. Strings are UTF-8 inside the program; the
+// filters work on bytes and never split a multibyte UTF-8 sequence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The program's "ANSI" strings are UTF-8, so both conversions keep the text
+// as it is.
+void AnsiToUtf8(std::string& text);
+void Utf8ToAnsi(std::string& text);
+
+// Replaces every character that GBK encodes in two bytes by the upper-case
+// initial of its pinyin reading, or drops it when it has none. ASCII, other
+// characters and an incomplete UTF-8 sequence pass unchanged.
+void ToPinyinInitials(std::string& text);
+void ToPinyinInitials(char* buffer);  // NUL-terminated, filtered in place
+
+// Keeps digits, letters, blank and ":;<=>?@.-,_()"; a run of other bytes
+// becomes one '_' (dropped at the start and after a '_').
+void ReduceToSafeAscii(std::string& text);
+void ReduceToSafeAscii(char* buffer);
+
+// Replaces the nine characters \ / : * ? " < > | by one blank per run
+// (dropped at the start and after a blank).
+void StripFileNameChars(std::string& text);
+void StripFileNameChars(char* buffer);
+
+// Sum of the bytes taken as signed 8-bit values.
+std::int32_t CharSum(std::string_view text);
+
+// Splits a command line: blanks, tabs and line ends separate arguments,
+// double quotes group and are dropped, there are no escapes.
+std::vector<std::string> SplitCommandLine(std::string_view text);
+
+// 1 when two non-zero entries are equal, else 0.
+int HasDuplicateNonZero(const std::int32_t* values, int count);
