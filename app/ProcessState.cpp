@@ -17,6 +17,7 @@ std::string packerArguments;
 const std::string homePageUrl = "https://cobaltrix.github.io/";
 const std::string versionText = "Cobaltrix v0.60a";
 std::string appFolder;
+std::string JobFolder;
 
 std::uint8_t busyFlag = 0;
 std::uint8_t abortRequested = 0;

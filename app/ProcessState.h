@@ -17,6 +17,9 @@ extern std::string packerArguments;  // set by SelectPacker
 extern const std::string homePageUrl;
 extern const std::string versionText;  // "Cobaltrix v0.60a"
 extern std::string appFolder;          // folder of the running program, set at start-up
+// The unpack folder of the archive being converted: WorkFolder + the
+// archive's file name + '/'. Set by the conversion of one archive.
+extern std::string JobFolder;
 
 extern std::uint8_t busyFlag;          // a batch run is active
 extern std::uint8_t abortRequested;    // the user asked to stop the batch run
