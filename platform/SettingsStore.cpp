@@ -29,6 +29,11 @@ bool KeyToRelative(const std::string& key, std::string& out) {
     return !out.empty();
 }
 
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 std::string ValueFile(const std::string& name) { return name.empty() ? "@" : name; }
 
 bool MakeFolders(const std::string& path) {
@@ -67,7 +72,7 @@ bool RemoveTree(const std::string& folder) {
 
 std::string UserRegistryRoot() {
     if (auto root = GetEnvironment("COBALTRIX_REGISTRY_ROOT"); root && !root->empty())
-        return *root + "/HKEY_CURRENT_USER/";
+        return WithoutTrailingSlash(*root) + "/HKEY_CURRENT_USER/";
     std::string config = GetEnvironment("XDG_CONFIG_HOME").value_or("");
     if (config.empty()) config = GetEnvironment("HOME").value_or("") + "/.config";
     return config + "/cobaltrix/registry/HKEY_CURRENT_USER/";
@@ -75,7 +80,7 @@ std::string UserRegistryRoot() {
 
 std::string MachineRegistryRoot() {
     if (auto root = GetEnvironment("COBALTRIX_REGISTRY_ROOT"); root && !root->empty())
-        return *root + "/HKEY_LOCAL_MACHINE/";
+        return WithoutTrailingSlash(*root) + "/HKEY_LOCAL_MACHINE/";
     return "/etc/cobaltrix/registry/HKEY_LOCAL_MACHINE/";
 }
 

@@ -125,9 +125,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    iconv_t cd = iconv_open("UTF-32LE", "GBK");
+    // GB18030's two-byte codes are GBK's, with the characters of row 0xFE
+    // that older GBK mappings leave out.
+    iconv_t cd = iconv_open("UTF-32LE", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        std::cerr << "make_pinyin_table: this system's iconv has no GBK\n";
+        std::cerr << "make_pinyin_table: this system's iconv has no GB18030\n";
         return 1;
     }
     std::vector<std::uint8_t> table(kTableSize, 0);
@@ -142,6 +144,9 @@ int main(int argc, char** argv) {
             if (slot >= kTableSize) continue;  // the table ends inside row 0xFE
             // Punctuation, symbols and full-width forms carry no letter.
             if (lead == 0xA1 || (lead >= 0xA3 && lead <= 0xA9)) continue;
+            // Row 0xFE keeps letters only for the ideographs at 0x80..0x9F; the
+            // rest of it holds radicals and compatibility forms.
+            if (lead == 0xFE && (trail < 0x80 || trail > 0x9F)) continue;
             char letter = 0;
             if (lead == 0xA2) {
                 if (trail >= 0xE5 && trail <= 0xEE) {

@@ -1,0 +1,84 @@
+#include "app/ProcessState.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "TempFolder.h"
+
+namespace {
+struct EnvCase {
+    const char* temp;    // nullptr: unset
+    const char* tmpdir;  // nullptr: unset
+    const char* workFolder;
+};
+
+void SetOrUnset(const char* name, const char* value) {
+    if (value == nullptr) {
+        unsetenv(name);
+    } else {
+        setenv(name, value, 1);
+    }
+}
+}  // namespace
+
+TEST(ProcessState, FoldersFollowTheEnvironment) {
+    const std::string savedTemp = getenv("TEMP") ? getenv("TEMP") : "";
+    const bool hadTemp = getenv("TEMP") != nullptr;
+    const std::string savedTmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    const bool hadTmpdir = getenv("TMPDIR") != nullptr;
+
+    const EnvCase cases[] = {
+        {"/data/t", "/other", "/data/t/Tarnlock/"},
+        {"/data/t/", nullptr, "/data/t/Tarnlock/"},
+        {nullptr, "/var/tmp", "/var/tmp/Tarnlock/"},
+        {"", "/var/tmp", "/var/tmp/Tarnlock/"},
+        {nullptr, nullptr, "/tmp/Tarnlock/"},
+    };
+    for (const auto& c : cases) {
+        SetOrUnset("TEMP", c.temp);
+        SetOrUnset("TMPDIR", c.tmpdir);
+        InitProcessFolders();
+        EXPECT_EQ(c.workFolder, WorkFolder) << (c.temp ? c.temp : "(unset)");
+        EXPECT_EQ(WorkFolder + "zip.com", kzipProgram);
+        EXPECT_EQ(WorkFolder + "7za.exe", sevenZipProgram);
+    }
+    SetOrUnset("TEMP", hadTemp ? savedTemp.c_str() : nullptr);
+    SetOrUnset("TMPDIR", hadTmpdir ? savedTmpdir.c_str() : nullptr);
+    InitProcessFolders();
+}
+
+TEST(ProcessState, FixedStringsAndInitialFlags) {
+    EXPECT_EQ("/r /v /y /rn", kzipArguments);
+    EXPECT_EQ("a -tzip -y -r --", sevenZipArguments);
+    EXPECT_EQ("a -afzip -r -ibck -m5 -o+ ", winrarArguments);
+    EXPECT_EQ("Cobaltrix v0.60a", versionText);
+    EXPECT_TRUE(packerProgram.empty());
+    EXPECT_TRUE(packerArguments.empty());
+    EXPECT_EQ(0, busyFlag);
+    EXPECT_EQ(0, abortRequested);
+    EXPECT_EQ(1, subfolderThisRun);
+}
+
+TEST(ProcessState, WorkFolderIsPrivateAndRefusesLinks) {
+    TempFolder temp;
+    setenv("TEMP", temp.Path().c_str(), 1);
+    InitProcessFolders();
+    ASSERT_TRUE(CreateWorkFolder());
+    struct stat st;
+    ASSERT_EQ(0, lstat(WorkFolder.c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777);
+    EXPECT_TRUE(CreateWorkFolder()) << "an existing private folder is fine";
+
+    rmdir(WorkFolder.c_str());
+    const std::string elsewhere = temp / "elsewhere";
+    mkdir(elsewhere.c_str(), 0700);
+    const std::string link = temp.Path() + "Tarnlock";
+    ASSERT_EQ(0, symlink(elsewhere.c_str(), link.c_str()));
+    EXPECT_FALSE(CreateWorkFolder()) << "a link planted in the temp folder is refused";
+
+    unsetenv("TEMP");
+    InitProcessFolders();
+}
