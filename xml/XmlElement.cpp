@@ -10,7 +10,6 @@
 using namespace XmlText;
 
 namespace {
-constexpr std::string_view kBlanks = " \t\n\v\f\r";
 constexpr std::string_view kNameEnd = " /\t\r\n>";
 constexpr std::string_view kAttributeNameEnd = " \t\n\v\f\r=";
 constexpr std::string_view kEndTagNameEnd = " \t\n\v\f\r>";
@@ -164,6 +163,7 @@ const char* XmlElement::LoadAt(Parser& ps, const char* p, int depth) {
 
         // Text after a child: only the first non-blank run is kept; the next
         // child load passes over any later text.
+        if (p == end) return p;
         if (!Trimmed(value).empty() || *p == '<') continue;
         const char* t = FindChar(p, end, '<', '\\');
         ps.CopyValue(p, t, value);

@@ -85,6 +85,9 @@ TEST(XmlReader, ReturnsThePositionAfterTheElement) {
     // The string form stops at a NUL byte.
     EXPECT_NE(nullptr, root.Load(std::string_view("<d>\0<e/>", 8)));
     EXPECT_EQ("d", DumpXml(root));
+    // The string form never looks at the byte after its end.
+    EXPECT_NE(nullptr, root.Load(std::string_view("<a><b><c", 6)));
+    EXPECT_EQ("a(b)", DumpXml(root));
 }
 
 TEST(XmlReader, RecordsOnlyTheFirstError) {
