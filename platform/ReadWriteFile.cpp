@@ -15,8 +15,12 @@ bool ReadWriteFile::Open(const std::string& path) {
     // it is cleared again once the file is known to be a regular one.
     const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    // A file without any write permission carries the read-only attribute:
+    // refused even where the process could override it (as root), so the
+    // attribute means the same for every user.
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 ||
+        flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         return false;
     }

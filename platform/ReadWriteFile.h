@@ -15,8 +15,9 @@ public:
     ReadWriteFile(const ReadWriteFile&) = delete;
     ReadWriteFile& operator=(const ReadWriteFile&) = delete;
 
-    // False when `path` is a link, not a regular file, not writable by
-    // this process, or locked by someone else.
+    // False when `path` is a link, not a regular file, read-only (no write
+    // permission for anyone), not writable by this process, or locked by
+    // someone else.
     bool Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     // The size of the open file; -1 when it cannot be determined.
