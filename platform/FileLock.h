@@ -1,0 +1,24 @@
+// An advisory lock on a file, held for as long as the object lives: two
+// programs sharing one temporary folder use it so that one run never
+// removes the other's work.
+#pragma once
+
+#include <string>
+
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock() { Release(); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Creates `path` when needed (never through a link) and takes the lock
+    // without waiting. False when another process holds it or the file
+    // cannot be opened.
+    bool TryAcquire(const std::string& path);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
