@@ -1,0 +1,14 @@
+// Compile-time declaration of the MIDP 2.0 class; the phone supplies the real one.
+package javax.microedition.midlet;
+
+public abstract class MIDlet {
+    protected MIDlet() {}
+    protected abstract void startApp() throws MIDletStateChangeException;
+    protected abstract void pauseApp();
+    protected abstract void destroyApp(boolean unconditional) throws MIDletStateChangeException;
+    public final native void notifyDestroyed();
+    public final native void notifyPaused();
+    public final native String getAppProperty(String key);
+    public final native void resumeRequest();
+    public final native int checkPermission(String permission);
+}
