@@ -1,16 +1,60 @@
-// The external archivers: choosing the packer from the settings and running
-// a tool as a child process while the window stays responsive.
+// The external archivers: choosing the packer from the settings, putting the
+// tools into WorkFolder, building their command lines and running a tool as
+// a child process while the window stays responsive.
 #pragma once
 
 #include <string>
+
+// The tools' names in WorkFolder, as the command lines run them.
+inline constexpr char UNZIP_TOOL_NAME[] = "unzip.com";
+inline constexpr char KZIP_TOOL_NAME[] = "zip.com";
+inline constexpr char SEVEN_ZIP_TOOL_NAME[] = "7za.exe";
+// Our KZIP-compatible packer, installed beside the main programs.
+inline constexpr char KZIP_PACKER_PROGRAM[] = "cobaltrix-kzip";
+// The packer's output, in WorkFolder.
+inline constexpr char PACKER_OUTPUT_NAME[] = "Tarnlock_output.jar";
+// Where tools' console output goes (WorkFolder), never to the terminal.
+inline constexpr char TOOL_OUTPUT_LOG_NAME[] = "Tarnlock_tools.log";
 
 // Sets packerProgram and packerArguments from archiverKind; when `report`
 // is set, names the chosen packer in the log (without flush).
 void SelectPacker(bool report);
 
+// What the callers of SelectPacker do first: when archiverKind is 2 and
+// winrarPath names nothing that exists, sets archiverKind to 0, after
+// logging "\r\n不能访问WinRAR" when `report` is set. True when it did.
+bool ReplaceMissingWinrar(bool report);
+
 // Starts `program` (or, when it is empty, the first token of `commandLine`)
 // with `commandLine` split like a Windows command line, in `workFolder`, and
 // waits for it with WaitWithMessagePump. False only when it could not be
 // started. When `exitCode` is given it receives the tool's exit status.
+// The tool's output is appended to TOOL_OUTPUT_LOG_NAME in WorkFolder when
+// that folder exists, else discarded.
 bool RunTool(const std::string& program, const std::string& commandLine,
              const std::string& workFolder, int* exitCode = nullptr);
+
+// Makes "unzip.com", "zip.com" and "7za.exe" in WorkFolder symbolic links
+// to Info-ZIP UnZip, our packer and 7-Zip's 7za. The packer is looked for
+// in `packerFolder` when given, else beside the running program, else in
+// PATH. Every tool found is linked; false when a tool that the selected
+// packer needs (UnZip always, our packer or 7za when chosen) is missing or
+// cannot be linked, with `problem` naming each such tool and the package
+// that provides it, in log lines.
+bool ProvideToolFiles(std::string& problem, const std::string& packerFolder = std::string());
+
+// The command lines, exactly as the conversion passes them to RunTool.
+// Unpack `archivePath` into the folder `fileName` (run in WorkFolder with
+// WorkFolder + UNZIP_TOOL_NAME): " -o \"P\" -d \"N\"".
+std::string UnpackCommandLine(const std::string& archivePath, const std::string& fileName);
+// Extract the canvas helper and the Nokia classes from the helper package
+// (run in JobFolder with WorkFolder + UNZIP_TOOL_NAME).
+std::string CanvasHelperCommandLine();  // " -o ../Tarnlockcom.zip com/zidodevudurududu/*"
+std::string NokiaClassesCommandLine();  // " -o ../Tarnlockcom.zip com/nokia/*"
+// Repack JobFolder (run in JobFolder with no program path):
+// packerProgram + " " + packerArguments + " ../Tarnlock_output.jar *".
+std::string RepackCommandLine();
+
+// True when `path` can travel inside double quotes of a command line: a
+// '"' in it would end the quotes and let the rest become other arguments.
+bool QuotablePath(const std::string& path);
