@@ -1,11 +1,92 @@
-// The settings sheet.
+// The settings sheet: page initialisation on first display, the values of
+// a page taken when it is left, and the commits of all initialised pages on
+// OK, in tab order.
 #include "ui/ConfigSheet.h"
 
 #include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/sizer.h>
+
+#include "ui/ConfigPage.h"
+#include "ui/PPageAbout.h"
+#include "ui/PPageFilter.h"
+#include "ui/PPageFont.h"
+#include "ui/PPageKeyCodes.h"
+#include "ui/PPageMisc1.h"
+#include "ui/PPageMisc2.h"
+#include "ui/PPageScreen.h"
 
 ConfigSheet::ConfigSheet(wxWindow* parent) {
     Create(parent, wxID_ANY, "Cobaltrix Properties");
+    wxBookCtrlBase* book = GetBookCtrl();
+    pages_ = {new PPageKeyCodes(book), new PPageScreen(book), new PPageFont(book),
+              new PPageFilter(book),   new PPageMisc1(book),  new PPageMisc2(book),
+              new PPageAbout(book)};
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        book->AddPage(pages_[i], pages_[i]->GetCaption(), i == 0);
     CreateButtons(wxOK | wxCANCEL);
     LayoutDialog();
+
+    Bind(wxEVT_INIT_DIALOG, &ConfigSheet::OnInitDialog, this);
+    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, &ConfigSheet::OnPageChanging, this);
+    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &ConfigSheet::OnPageChanged, this);
+    Bind(wxEVT_BUTTON, &ConfigSheet::OnOk, this, wxID_OK);
+}
+
+void ConfigSheet::InitialiseSelectedPage() {
+    const int selection = GetBookCtrl()->GetSelection();
+    if (selection != wxNOT_FOUND) pages_[selection]->InitialisePage();
+}
+
+void ConfigSheet::OnInitDialog(wxInitDialogEvent&) {
+    InitialiseSelectedPage();
+}
+
+void ConfigSheet::OnPageChanging(wxBookCtrlEvent& event) {
+    if (event.GetEventObject() != GetBookCtrl()) return event.Skip();
+    const int old = event.GetOldSelection();
+    if (old != wxNOT_FOUND && pages_[old]->IsInitialised() && pages_[old]->HasSettings() &&
+        !pages_[old]->TakeValues()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void ConfigSheet::OnPageChanged(wxBookCtrlEvent& event) {
+    if (event.GetEventObject() == GetBookCtrl()) InitialiseSelectedPage();
+    event.Skip();
+}
+
+bool ConfigSheet::SelectPage(std::size_t index) {
+    GetBookCtrl()->SetSelection(index);
+    return GetBookCtrl()->GetSelection() == static_cast<int>(index);
+}
+
+void ConfigSheet::OnOk(wxCommandEvent&) {
+    Confirm();
+}
+
+void ConfigSheet::Confirm() {
+    // The active page first: a refused value keeps the user on it.
+    const int active = GetBookCtrl()->GetSelection();
+    if (active != wxNOT_FOUND) {
+        ConfigPage* page = pages_[active];
+        if (page->IsInitialised() && page->HasSettings() && !page->TakeValues()) return;
+    }
+    // Every value is taken before anything is committed, so a refusal on
+    // another page never leaves the record half updated.
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        ConfigPage* page = pages_[i];
+        if (!page->IsInitialised() || !page->HasSettings() || !page->TakesValuesOnCommit() ||
+            static_cast<int>(i) == active)
+            continue;
+        if (!page->TakeValues()) {
+            GetBookCtrl()->ChangeSelection(i);
+            return;
+        }
+    }
+    for (ConfigPage* page : pages_)
+        if (page->IsInitialised() && page->HasSettings()) page->Commit();
+    EndDialog(wxID_OK);
 }

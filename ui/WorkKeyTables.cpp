@@ -1,0 +1,5 @@
+// The working key tables of the settings sheet.
+#include "ui/WorkKeyTables.h"
+
+KeyCodeTable workDeviceKeyCodes{};
+KeyCodeTable workMapToKeyCodes{};
