@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/ConfigRecord.h"
 #include "xml/KeyPresets.h"
 #include "xml/UiTexts.h"
@@ -33,20 +32,6 @@ int At(const char* name) {
         if (std::string(presetKeyNames[i]) == name) return i;
     return -1;
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("cobaltrix-presets-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace
 
@@ -156,7 +141,7 @@ TEST_F(PresetFileTest, SavedPresetLoadsBackAfterConfirmation) {
     PresetColumn values;
     for (int i = 0; i < PRESET_KEY_COUNT; ++i) values[i] = (i % 2 ? -1 : 1) * (i * 37 + 3);
     for (const std::string title : {"Phone X", "Bob's phone", "A&amp;B \\ C"}) {
-        const std::string path = folder.File(title + ".xml");
+        const std::string path = folder / (title + ".xml");
         ASSERT_TRUE(WritePresetFile(path, title, values));
         std::string text;
         ASSERT_TRUE(ReadPresetText(path, text));
@@ -234,7 +219,7 @@ TEST_F(PresetFileTest, PromptsAndErrors) {
 }
 
 TEST_F(PresetFileTest, LinesAreJoinedWithoutSeparator) {
-    const std::string path = folder.File("split.xml");
+    const std::string path = folder / "split.xml";
     const std::string body =
         "<CobaltrixConfig>\r\n<KeyCodes>\r\n<Const KeyName='UP'\r\nValue='5'/>\n"
         "<Const KeyName='DOWN' Value='6'/>\r\n</KeyCodes></CobaltrixConfig>";
@@ -252,5 +237,5 @@ TEST_F(PresetFileTest, LinesAreJoinedWithoutSeparator) {
     expected[KEY_DOWN] = 6;
     EXPECT_EQ(expected, configRecord.deviceKeyCodes);
 
-    EXPECT_FALSE(ReadPresetText(folder.File("missing.xml"), text));
+    EXPECT_FALSE(ReadPresetText(folder / "missing.xml", text));
 }
