@@ -1,6 +1,8 @@
 // Constant-pool walk with bounds checks on every entry.
 #include "classpatch/ConstantPoolWalk.h"
 
+#include <algorithm>
+
 #include "classpatch/Utf8NameRules.h"
 
 namespace {
@@ -21,9 +23,14 @@ bool WalkConstantPool(ClassImage& image, const PatchOptions& options, PoolScan& 
         problem = "constant_pool_count is " + std::to_string(scan.count);
         return false;
     }
-    scan.slots.assign(scan.count, 0);
+    // Every entry takes at least 3 bytes, so the file's size bounds how many
+    // slots can be real, whatever the count claims.
+    const std::size_t fitting = (image.Size() - kPoolOffset) / 3 + 1;
+    scan.slots.clear();
+    scan.slots.reserve(std::min<std::size_t>(scan.count, fitting + 1));
+    scan.slots.push_back(0);  // index 0 names no entry
     scan.memberRefs.clear();
-    scan.memberRefs.reserve(scan.count);
+    scan.memberRefs.reserve(std::min<std::size_t>(scan.count, fitting));
 
     std::size_t pos = kPoolOffset;
     for (std::uint32_t i = 1; i < scan.count; ++i) {
@@ -70,13 +77,14 @@ bool WalkConstantPool(ClassImage& image, const PatchOptions& options, PoolScan& 
             problem = "constant #" + std::to_string(i) + " runs past the end of the file";
             return false;
         }
-        scan.slots[i] = pos;
+        scan.slots.push_back(pos);
         if (tag == CONSTANT_Utf8) {
             ScanUtf8Entry(image, pos + 3, size - 3, static_cast<std::uint16_t>(i), options, scan);
         } else if (tag == CONSTANT_Methodref || tag == CONSTANT_InterfaceMethodref) {
             scan.memberRefs.push_back(pos);
         } else if (tag == CONSTANT_Long || tag == CONSTANT_Double) {
-            ++i;  // the second slot has no entry of its own
+            // The second slot has no entry of its own.
+            if (++i < scan.count) scan.slots.push_back(0);
         }
         pos += size;
     }
