@@ -118,9 +118,10 @@ public abstract class CanvasPlus extends Canvas {
         if (noKeyCodeConv) {
             return super.getKeyCode(action);
         }
-        int code = codes[action];
-        if (code != 0) {
-            return code;
+        // Actions outside the table go to the platform, which rejects
+        // invalid ones the way MIDP says.
+        if (action >= 0 && action < codes.length && codes[action] != 0) {
+            return codes[action];
         }
         return super.getKeyCode(action);
     }

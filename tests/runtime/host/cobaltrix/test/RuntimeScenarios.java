@@ -126,7 +126,8 @@ public final class RuntimeScenarios {
         expect(c.getKeyCode(Canvas.LEFT), -3, "getKeyCode(LEFT)");
         expect(Platform.take(), events(), "getKeyCode answers from the table");
         expect(c.getKeyCode(Canvas.GAME_A), 0, "getKeyCode(GAME_A) without a code");
-        expect(Platform.take(), events("getKeyCode(9)"), "getKeyCode falls back to the platform");
+        expect(c.getKeyCode(99), 0, "getKeyCode of an action outside the table");
+        expect(Platform.take(), events("getKeyCode(9)", "getKeyCode(99)"), "getKeyCode falls back to the platform");
 
         expect(c.getKeyName(-5), "key-20", "getKeyName(-5)");
         expect(c.getKeyName(777), "key777", "getKeyName of an unmapped code");
