@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -74,4 +76,50 @@ int RunProgram(const std::vector<std::string>& args, const std::string& workFold
     const int code = status == WaitStatus::Exited ? child.exitCode : -1;
     CloseChild(child);
     return code;
+}
+
+std::string CompiledJavaFixtures() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(CLASSPATCH_JAVA_SOURCES))
+        if (entry.path().extension() == ".java") sources.push_back(entry.path().string());
+    std::sort(sources.begin(), sources.end());
+    // The sources' names and contents name the cache, so an edit recompiles.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const auto& source : sources) {
+        const Bytes text = ReadBytes(source);
+        for (const char ch : source + std::string(text.begin(), text.end()))
+            hash = (hash ^ static_cast<std::uint8_t>(ch)) * 1099511628211ull;
+    }
+    const std::string classes = TestWorkRoot() + "java-" + std::to_string(hash) + "/";
+    if (IsFolder(classes)) return classes;
+
+    // Compiled beside and renamed into place: test processes running at
+    // the same time never see a half-written folder.
+    const std::string building =
+        classes.substr(0, classes.size() - 1) + ".tmp" + std::to_string(getpid()) + "/";
+    DeleteTree(building);
+    std::vector<std::string> args = {"javac", "--release", "8", "-nowarn", "-d", building};
+    args.insert(args.end(), sources.begin(), sources.end());
+    const int code = RunProgram(args, "", TestWorkRoot() + "javac-output.txt");
+    if (code != 0) {
+        DeleteTree(building);
+        return "";
+    }
+    std::error_code error;
+    fs::rename(building, classes, error);
+    if (error) DeleteTree(building);  // another process was first
+    return IsFolder(classes) ? classes : "";
+}
+
+bool CopyTree(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, error);
+    return !error;
+}
+
+bool JavapReadsAll(const std::vector<std::string>& classFiles, const std::string& outputFile) {
+    std::vector<std::string> args = {"javap", "-v", "-p"};
+    args.insert(args.end(), classFiles.begin(), classFiles.end());
+    return RunProgram(args, "", outputFile) == 0;
 }

@@ -53,3 +53,14 @@ int RunProgram(const std::vector<std::string>& args, const std::string& workFold
 
 // The folder where the tests keep what they make.
 std::string TestWorkRoot();
+
+// Compiles the Java fixtures (tests/classpatch/java) with javac once per
+// version of their sources and returns the folder of the class files
+// (ending in '/'); empty when javac failed.
+std::string CompiledJavaFixtures();
+
+// Copies a folder tree.
+bool CopyTree(const std::string& from, const std::string& to);
+
+// True when javap -v reads every one of `classFiles` (run in one process).
+bool JavapReadsAll(const std::vector<std::string>& classFiles, const std::string& outputFile);
