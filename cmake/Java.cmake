@@ -3,8 +3,9 @@
 #   (resources/java/stubs: a CLDC java.lang subset, MIDP lcdui, lcdui.game
 #   and midlet, declarations only), then ProGuard -microedition, which writes
 #   CLDC StackMap attributes and the chosen class-file version, then
-#   cobaltrix_classcheck, which fails the build on anything a phone's
-#   verifier would reject.
+#   cobaltrix_classcheck, which type-checks every method against its
+#   StackMap as a phone's verifier does and fails the build on anything a
+#   phone would reject.
 #
 # cobaltrix_java_classes(<name>
 #     SOURCES <file.java>...   sources compiled together
@@ -90,7 +91,8 @@ function(cobaltrix_java_classes name)
         COMMAND ${Java_JAVAC_EXECUTABLE} ${COBALTRIX_JAVAC_FLAGS} -bootclasspath ${COBALTRIX_JAVA_STUB_DIR}
                 -classpath ${classpath} -d ${work} ${J_SOURCES}
         COMMAND ${PROGUARD_EXECUTABLE} @${config}
-        COMMAND cobaltrix_classcheck ${version} ${J_OUTPUT_DIR}
+        COMMAND cobaltrix_classcheck ${version} ${J_OUTPUT_DIR} --classpath ${COBALTRIX_JAVA_STUB_DIR}
+                ${J_LIBRARIES}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${J_SOURCES} ${COBALTRIX_JAVA_STUB_STAMP} cobaltrix_java_stubs cobaltrix_classcheck
                 ${config} ${J_DEPENDS}

@@ -5,7 +5,11 @@
 // phone's VM rejects (StackMapTable, ldc of a class, StringBuilder,
 // invokedynamic and its constants, jsr/ret).
 //
-// Usage: cobaltrix_classcheck MAJOR.MINOR PATH...   (files or folders)
+// Then every method is type-checked against its StackMap as a phone's
+// verifier does it; the class hierarchy comes from the folders checked and
+// from the library folders given after --classpath.
+//
+// Usage: cobaltrix_classcheck MAJOR.MINOR PATH... [--classpath FOLDER...]
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -14,6 +18,7 @@
 
 #include "Bytecode.h"
 #include "ClassFile.h"
+#include "StackMapVerifier.h"
 
 namespace {
 
@@ -160,13 +165,20 @@ struct Checker {
 int main(int argc, char** argv) {
     unsigned major = 0, minor = 0;
     if (argc < 3 || std::sscanf(argv[1], "%u.%u", &major, &minor) != 2) {
-        std::fprintf(stderr, "usage: cobaltrix_classcheck MAJOR.MINOR PATH...\n");
+        std::fprintf(stderr,
+                     "usage: cobaltrix_classcheck MAJOR.MINOR PATH... [--classpath FOLDER...]\n");
         return 2;
     }
-    std::vector<std::string> files;
+    std::vector<std::string> files, folders;
+    bool libraries = false;
     for (int a = 2; a < argc; ++a) {
         std::filesystem::path p(argv[a]);
-        if (std::filesystem::is_directory(p)) {
+        if (std::string(argv[a]) == "--classpath") {
+            libraries = true;
+        } else if (libraries) {
+            folders.push_back(p.string());
+        } else if (std::filesystem::is_directory(p)) {
+            folders.insert(folders.begin(), p.string());
             for (const auto& e : std::filesystem::recursive_directory_iterator(p))
                 if (e.is_regular_file() && e.path().extension() == ".class")
                     files.push_back(e.path().string());
@@ -178,6 +190,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cobaltrix_classcheck: no class files given\n");
         return 1;
     }
+    stackmap::Hierarchy hierarchy(folders);
     int failures = 0;
     for (const std::string& path : files) {
         ClassFile cf;
@@ -193,6 +206,7 @@ int main(int argc, char** argv) {
                    ", expected " + std::to_string(major) + "." + std::to_string(minor));
         c.CheckPool();
         for (const auto& m : cf.methods) c.CheckMethod(m);
+        if (c.errors.empty()) stackmap::VerifyClass(cf, hierarchy, c.errors);
         for (const std::string& e : c.errors) std::fprintf(stderr, "%s\n", e.c_str());
         failures += c.errors.empty() ? 0 : 1;
     }

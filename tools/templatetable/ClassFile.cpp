@@ -230,8 +230,8 @@ bool Parse(std::vector<std::uint8_t> bytes, ClassFile& cf, std::string& error) {
             return false;
         }
     }
-    std::uint16_t access, thisIndex, superIndex, interfaces;
-    if (!r.U2(access) || !r.U2(thisIndex) || !r.U2(superIndex) || !r.U2(interfaces) ||
+    std::uint16_t thisIndex, superIndex, interfaces;
+    if (!r.U2(cf.access) || !r.U2(thisIndex) || !r.U2(superIndex) || !r.U2(interfaces) ||
         !r.Skip(2u * interfaces)) {
         error = "truncated class header";
         return false;

@@ -71,6 +71,7 @@ struct ClassFile {
     std::vector<std::uint8_t> bytes;
     std::uint16_t minor = 0;
     std::uint16_t major = 0;
+    std::uint16_t access = 0;    // the class's access flags
     std::vector<Constant> pool;  // indexed as in the file; entry 0 unused
     std::string thisClass;
     std::string superClass;

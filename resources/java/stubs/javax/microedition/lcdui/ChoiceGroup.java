@@ -1,0 +1,11 @@
+// Compile-time declaration of the MIDP 2.0 class; the phone supplies the real one.
+package javax.microedition.lcdui;
+
+public class ChoiceGroup extends Item implements Choice {
+    public ChoiceGroup(String label, int choiceType) {}
+    public native int size();
+    public native String getString(int elementNum);
+    public native int append(String stringPart, Image imagePart);
+    public native int getSelectedIndex();
+    public native void setSelectedIndex(int elementNum, boolean selected);
+}
