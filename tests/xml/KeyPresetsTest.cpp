@@ -80,6 +80,22 @@ TEST(KeyPresets, KeyNamesAreMatchedByByteSum) {
     }
 }
 
+TEST(KeyPresets, StartUpReaderSkipsUnusableFiles) {
+    const std::string up = Const("UP", "5");
+    const std::string texts[] = {
+        "",
+        "<Other><KeyCodes>" + up + "</KeyCodes></Other>",
+        "<cobaltrixconfig><KeyCodes>" + up + "</KeyCodes></cobaltrixconfig>",
+        "<CobaltrixConfig><KeyCodes>" + up + "</Oops></CobaltrixConfig>",
+        "<CobaltrixConfig><Keys>" + up + "</Keys></CobaltrixConfig>",
+    };
+    for (const auto& text : texts) {
+        configRecord.deviceKeyCodes = defaultDeviceKeyCodes;
+        ApplyPresetToRecord(PRESET_DEVICE_TABLE, text);
+        EXPECT_EQ(defaultDeviceKeyCodes, configRecord.deviceKeyCodes) << text;
+    }
+}
+
 TEST(KeyPresets, ValuesReadLikeDecimalIntegers) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"abc", 0},

@@ -52,11 +52,13 @@ TEST(XmlReader, LoadsDocuments) {
         {"<a>x\\<b/>y</a>", true, 0, "a\"x<b/>y\""},        // an escaped '<' is text
         {"<a><!-- open", true, 0, "a(#COMMENT\" open\")"},  // runs to the end
         {"<a><b></b><c/></a><d/>", true, 0, "a(b c)"},
+        {"<a x='\xFF\xC3'>\xE4\xB8</a>", true, 0, "a[x=\xFF\xC3]\"\xE4\xB8\""},  // bytes kept
         // Failures.
         {"hello", false, 0, ""},
         {"", false, 0, ""},
         {"<a x='1", false, 0, "a[x=1]"},
         {"<a", false, 0, "a"},
+        {"<!-- <a/>", false, 0, ""},  // an open comment before the root hides it
         {"<a/ >", false, XML_ERROR_ELEMENT_NOT_CLOSED, "a"},
         {"<a><b/></a", false, XML_ERROR_END_TAG_CUT, "a(b)"},
         {"<a></A>", false, XML_ERROR_END_TAG_MISMATCH, "a"},
