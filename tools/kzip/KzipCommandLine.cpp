@@ -1,0 +1,80 @@
+// Switches of the KZIP command line, matched without regard to case.
+#include "tools/kzip/KzipCommandLine.h"
+
+#include <cctype>
+
+namespace {
+
+bool LooksLikeSwitch(const std::string& arg) {
+    if (arg.size() < 2 || arg[0] != '/') return false;
+    for (std::size_t i = 1; i < arg.size(); ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if (!std::isalnum(c) && !(i == 1 && c == '?')) return false;
+    }
+    return true;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+const char KZIP_USAGE[] =
+    "Usage: cobaltrix-kzip [/r] [/v] [/y] [/rn] output.zip file-spec...\n"
+    "  Packs the files named by the specifications ('*' and '?' allowed, relative\n"
+    "  to the current folder) into a ZIP archive for Java ME phones.\n"
+    "  /r   look for matching files in sub-folders too\n"
+    "  /v   list each file as it is packed\n"
+    "  /y   replace the output file when it exists\n"
+    "  /rn  accepted for compatibility\n"
+    "  --   ends the switches (for a file name beginning with '/')\n"
+    "Symbolic links are never followed. Exit status 0 only on success.\n";
+
+bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& options,
+                          std::string& error) {
+    options = KzipOptions{};
+    bool switchesEnded = false;
+    bool haveOutput = false;
+    for (const std::string& arg : args) {
+        if (!switchesEnded && arg == "--") {
+            switchesEnded = true;
+            continue;
+        }
+        if (!switchesEnded && LooksLikeSwitch(arg)) {
+            const std::string name = Lower(arg.substr(1));
+            if (name == "r") {
+                options.recurse = true;
+            } else if (name == "v") {
+                options.verbose = true;
+            } else if (name == "y") {
+                options.overwrite = true;
+            } else if (name == "rn") {
+                // Passed by KZIP's callers; it changes nothing here.
+            } else if (name == "?" || name == "h") {
+                options.help = true;
+            } else {
+                error = "unknown switch " + arg;
+                return false;
+            }
+            continue;
+        }
+        if (!haveOutput) {
+            options.output = arg;
+            haveOutput = true;
+        } else {
+            options.specs.push_back(arg);
+        }
+    }
+    if (options.help) return true;
+    if (options.output.empty()) {
+        error = "no output file given";
+        return false;
+    }
+    if (options.specs.empty()) {
+        error = "no files to pack given";
+        return false;
+    }
+    return true;
+}

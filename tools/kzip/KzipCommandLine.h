@@ -1,0 +1,25 @@
+// KZIP's command line: switches beginning with '/' in any case and order,
+// then the output file, then file specifications with '*' and '?'.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct KzipOptions {
+    bool recurse = false;    // /r: look into sub-folders too
+    bool verbose = false;    // /v: list each file packed
+    bool overwrite = false;  // /y: replace an existing output without asking
+    bool help = false;       // /? or /h
+    std::string output;
+    std::vector<std::string> specs;
+};
+
+// Parses the arguments after the program name. A switch is '/' followed by
+// letters and digits only, so an absolute path such as "/tmp/out.zip" is
+// never taken for one; "--" ends the switches. /rn is accepted (KZIP's
+// callers pass it) and changes nothing. False, with `error` set, for an
+// unknown switch or a missing output name or file specification.
+bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& options,
+                          std::string& error);
+
+extern const char KZIP_USAGE[];

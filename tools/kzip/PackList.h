@@ -1,0 +1,30 @@
+// The files a KZIP command line packs: its file specifications expanded
+// relative to the current folder, each with its name inside the archive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PackItem {
+    std::string entryName;  // relative path with '/', as stored in the archive
+    std::string path;       // where the file is, relative to the current folder
+};
+
+struct PackListResult {
+    std::vector<PackItem> items;       // in archive order
+    std::vector<std::string> skipped;  // symbolic links and special files left out
+    std::string error;                 // set when the list cannot be made
+};
+
+// Expands `specs`: a specification is an optional folder part and a name
+// pattern where '*' and '?' match without regard to ASCII case, as on the
+// system KZIP comes from. A folder named without a pattern stands for all
+// of its files. With `recurse` the pattern is also matched in every
+// sub-folder. Symbolic links are never followed, and `excludedPath` (the
+// output file) is never packed. Entry names keep the folder part when it
+// is relative and stays inside the current folder; otherwise they start at
+// that folder. META-INF/MANIFEST.MF comes first, the others follow in byte
+// order of their names. A specification naming a missing file, or nothing
+// matched at all, is an error.
+PackListResult MakePackList(const std::vector<std::string>& specs, bool recurse,
+                            const std::string& excludedPath);

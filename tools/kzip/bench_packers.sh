@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Packs the unpacked trees of real game archives with cobaltrix-kzip and with
+# the usual ZIP packers, in one run, and prints each one's total archive
+# size, wall time and processor time. A figure to read, not a test.
+#
+#   tools/kzip/bench_packers.sh [-k path/to/cobaltrix-kzip] [-s] [game.jar ...]
+#
+# Without archives it takes every .jar of /work/shared/corpus. -s skips
+# advzip -4, which takes seconds to tens of seconds per archive.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+kzip=""
+skip_slow=0
+while getopts "k:s" opt; do
+  case $opt in
+    k) kzip=$OPTARG ;;
+    s) skip_slow=1 ;;
+    *) sed -n '2,10p' "$0"; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+if [ -z "$kzip" ]; then
+  for candidate in "$here/../../build/bin/cobaltrix-kzip" "$(command -v cobaltrix-kzip || true)"; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then kzip=$candidate; break; fi
+  done
+fi
+[ -n "$kzip" ] && [ -x "$kzip" ] || { echo "cobaltrix-kzip not found; pass -k" >&2; exit 2; }
+kzip=$(cd "$(dirname "$kzip")" && pwd)/$(basename "$kzip")
+for tool in 7za zip advzip unzip; do
+  command -v $tool >/dev/null || { echo "$tool is not installed (setup.sh installs it)" >&2; exit 2; }
+done
+
+jars=("$@")
+[ ${#jars[@]} -gt 0 ] || jars=(/work/shared/corpus/*.jar)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/bench-packers-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/trees"
+trees=()
+for jar in "${jars[@]}"; do
+  name=$(basename "$jar" .jar)
+  if unzip -qq -o "$jar" -d "$work/trees/$name" >/dev/null 2>&1; then
+    trees+=("$name")
+  else
+    echo "skipped (does not unpack): $jar" >&2
+  fi
+done
+raw=$(find "$work/trees" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
+echo "${#trees[@]} game trees, $(find "$work/trees" -type f | wc -l) files, $raw bytes unpacked"
+
+# pack_with NAME: packs every tree into $work/out/NAME/<tree>.zip with the
+# command pack_NAME (run inside the tree with the output path as $1).
+pack_kzip()   { "$kzip" /r /y /rn "$1" '*' >/dev/null; }
+pack_7za()    { 7za a -tzip -mx9 -y -r -- "$1" '*' >/dev/null; }
+pack_zip()    { zip -q -r -9 -X "$1" .; }
+pack_advzip3() { zip -q -r -9 -X "$1" . && advzip -q -z -3 "$1"; }
+pack_advzip4() { zip -q -r -9 -X "$1" . && advzip -q -z -4 "$1"; }
+
+results=()
+pack_with() {
+  local name=$1 label=$2 out="$work/out/$1"
+  mkdir -p "$out"
+  local start end cpu0 cpu1
+  start=$(date +%s.%N)
+  cpu0=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
+  for tree in "${trees[@]}"; do
+    (cd "$work/trees/$tree" && "pack_$name" "$out/$tree.zip")
+  done
+  cpu1=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
+  end=$(date +%s.%N)
+  local bytes bad=0
+  bytes=$(cat "$out"/*.zip | wc -c)
+  for f in "$out"/*.zip; do unzip -tqq "$f" >/dev/null 2>&1 || bad=$((bad + 1)); done
+  local ticks
+  ticks=$(getconf CLK_TCK)
+  results+=("$(printf '%-16s %12s %9.2f %9.2f %6s' "$label" "$bytes" \
+    "$(echo "$end - $start" | bc)" "$(echo "($cpu1 - $cpu0) / $ticks" | bc -l)" "$bad")")
+}
+
+pack_with kzip "cobaltrix-kzip"
+pack_with 7za "7za -mx9"
+pack_with zip "zip -9 -X"
+pack_with advzip3 "advzip -z -3"
+[ $skip_slow -eq 1 ] || pack_with advzip4 "advzip -z -4"
+
+printf '%-16s %12s %9s %9s %6s\n' "packer" "total bytes" "wall s" "cpu s" "bad"
+printf '%s\n' "${results[@]}"
+echo "(advzip rows include the zip -9 -X run they recompress; cpu s counts all"
+echo " child processes; bad = archives that unzip -t rejects)"
