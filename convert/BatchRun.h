@@ -30,8 +30,16 @@ struct BatchResult {
     bool started = false;      // false when WorkFolder could not be prepared
 };
 
-// Runs the conversions of `fileList` (at most MAX_FILE_LIST paths).
+// Runs the conversions of `fileList` (at most MAX_FILE_LIST paths). It
+// holds a lock in the temporary folder for the whole run, so a second
+// program sharing that folder refuses instead of destroying this run's
+// work, and it removes WorkFolder itself before it returns: front ends
+// must not remove it again afterwards.
 BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver& observer);
+
+// Removes WorkFolder unless a batch run (of this or another program) is
+// using it. For the main window's close.
+bool RemoveWorkFolderIfUnused();
 
 // True when `path` ends in ".jar", in any case.
 bool HasJarExtension(std::string_view path);

@@ -4,16 +4,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-bool FileLock::TryAcquire(const std::string& path) {
+#include <cerrno>
+
+FileLock::Result FileLock::TryAcquire(const std::string& path) {
     Release();
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return Result::CannotOpen;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
         close(fd);
-        return false;
+        return busy ? Result::HeldElsewhere : Result::CannotOpen;
     }
     fd_ = fd;
-    return true;
+    return Result::Acquired;
 }
 
 void FileLock::Release() {

@@ -12,10 +12,11 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    enum class Result { Acquired, HeldElsewhere, CannotOpen };
+
     // Creates `path` when needed (never through a link) and takes the lock
-    // without waiting. False when another process holds it or the file
-    // cannot be opened.
-    bool TryAcquire(const std::string& path);
+    // without waiting.
+    Result TryAcquire(const std::string& path);
     void Release();
     bool Held() const { return fd_ >= 0; }
 

@@ -1,0 +1,156 @@
+#include "classpatch/HelperInjection.h"
+
+#include <vector>
+
+#include "classpatch/TemplatePatchTable.h"
+#include "app/ConfigRecord.h"
+#include "app/LogPanel.h"
+#include "app/ProcessState.h"
+#include "classpatch/ClassHierarchyTable.h"
+#include "convert/Archivers.h"
+#include "platform/FileSystem.h"
+#include "resources/Resources.h"
+
+namespace {
+
+constexpr unsigned char kIconst0 = 0x03;
+constexpr unsigned char kIconst1 = 0x04;
+
+void PutU16(unsigned char* image, std::uint32_t offset, std::int32_t value) {
+    image[offset] = static_cast<unsigned char>(value >> 8 & 0xFF);
+    image[offset + 1] = static_cast<unsigned char>(value & 0xFF);
+}
+
+bool WriteResource(const std::string& path, int id) {
+    const auto data = LoadResourceData(RT_BINDATA, id);
+    if (!WriteWholeFile(path, data.data(), data.size())) {
+        LogPanel::Append("无法写入临时目录！\r\n", false);
+        return false;
+    }
+    return true;
+}
+
+bool ExtractFromHelperPackage(const std::string& commandLine) {
+    if (!RunTool(WorkFolder + UNZIP_TOOL_NAME, commandLine, JobFolder)) {
+        LogPanel::Append("无法解压！\r\n", false);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PatchCanvasTemplate(unsigned char* image, const TemplatePatchTable& t, const ConfigRecord& s,
+                         ClassFeatureFlags jarFeatures) {
+    image[t.noKeyCodeConvOffset] = s.keyConvEnabled != 0 ? kIconst0 : kIconst1;
+    if (s.resolutionMode == 2) {
+        // Renaming the overrides leaves the platform's own size in force.
+        image[t.getWidthNameOffset] = 'i';
+        image[t.getHeightNameOffset] = 'i';
+    } else {
+        PutU16(image, t.screenWOffset, s.screenWidth);
+        PutU16(image, t.screenHOffset, s.screenHeight);
+        image[t.autoScreenSizeOffset] = s.resolutionMode == 1 ? kIconst1 : kIconst0;
+    }
+    for (int slot = 0; slot < KEY_SLOT_COUNT; ++slot) {
+        PutU16(image, t.mapfromOffsets[slot], s.deviceKeyCodes[slot]);
+    }
+    for (int slot = 0; slot < KEY_SLOT_COUNT; ++slot) {
+        int source = slot;
+        if (slot == KEY_FIRE) {
+            // What the device's OK key becomes: FIRE, the left soft key or key 5.
+            source = s.okKeyMode == 0 ? KEY_FIRE : s.okKeyMode == 2 ? KEY_NUM5 : KEY_LSOFT;
+        }
+        PutU16(image, t.maptoOffsets[slot], s.mapToKeyCodes[source]);
+    }
+    image[t.fontStyleMaskOffset] = static_cast<unsigned char>(s.fontStyleMask & 0xFF);
+    image[t.fontFaceMaskOffset] = static_cast<unsigned char>(s.fontFaceMask & 0xFF);
+    image[t.fontSizeMediumOffset] = static_cast<unsigned char>(s.fontSizeMedium & 0xFF);
+    image[t.fontSizeSmallOffset] = static_cast<unsigned char>(s.fontSizeSmall & 0xFF);
+    image[t.fontSizeLargeOffset] = static_cast<unsigned char>(s.fontSizeLarge & 0xFF);
+    switch (s.fullScreenMode) {
+        case 0: image[t.setFullScreenOffset] = kIconst1; break;
+        case 1:
+            image[t.setFullScreenOffset] = (jarFeatures & FEAT_SCREEN_SIZE) ? kIconst1 : kIconst0;
+            break;
+        case 2: image[t.setFullScreenOffset] = kIconst0; break;
+        default: break;  // left as the template has it
+    }
+}
+
+namespace JarConversion {
+
+bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTable& hierarchy,
+                         std::string& jobTags) {
+    const ConfigRecord& s = configRecord;
+    const bool midp1 = s.midp1Mode != 0;
+
+    // A class the scan could not place whose own name is a canvas counts as adapting.
+    if (!(jarFeatures & FEAT_SCREEN_SIZE) && hierarchy.PendingHasCanvasName()) {
+        jarFeatures |= FEAT_SCREEN_SIZE;
+    }
+    if (jarFeatures & FEAT_SCREEN_SIZE) {
+        jobTags += "Ar";
+        LogPanel::Append("本游戏可能会自动适应屏幕高度\r\n", false);
+    }
+    if (jarFeatures & FEAT_MOTO_FULLCN) LogPanel::Append("FullCn类已被替换\r\n", false);
+    if (jarFeatures & FEAT_MIDP_CANVAS) LogPanel::Append("Canvas类已被替换\r\n", false);
+    if (jarFeatures & FEAT_GAME_CANVAS) {
+        jobTags += "GC";
+        LogPanel::Append("GameCanvas类已替换。可能强制全屏。\r\n", false);
+    }
+    if (jarFeatures & FEAT_KEY_EVENTS) LogPanel::Append("进行了键码转换处理\r\n", false);
+    if (jarFeatures & FEAT_FONT) {
+        jobTags += "Fn";
+        LogPanel::Append("字体已替换\r\n", false);
+    }
+    LogPanel::Append("写入CanvasPlus类\r\n", false);
+
+    if (!ExtractFromHelperPackage(CanvasHelperCommandLine())) return false;
+
+    const TemplatePatchTable& table = midp1 ? templatePatchTableMidp1 : templatePatchTableMidp2;
+    const auto canvasTemplate =
+        LoadResourceData(RT_BINDATA, midp1 ? IDR_CANVASPLUS_MIDP1 : IDR_CANVASPLUS_MIDP2);
+    if (canvasTemplate.size() != table.templateLength) {
+        LogPanel::Append("CanvasPlus版本错误！\r\n", false);
+        return false;
+    }
+    std::vector<unsigned char> image(canvasTemplate.begin(), canvasTemplate.end());
+    PatchCanvasTemplate(image.data(), table, s, jarFeatures);
+    const std::string helperFolder = JobFolder + "com/zidodevudurududu/";
+    if (!WriteWholeFile(helperFolder + "CanvasPlus.class", image.data(), image.size())) {
+        LogPanel::Append("无法写入临时目录！\r\n", false);
+        return false;
+    }
+
+    if (jarFeatures & FEAT_GAME_CANVAS) {
+        LogPanel::Append("写入CobaltrixGameCanvas类\r\n", false);
+        if (!WriteResource(helperFolder + "CobaltrixGameCanvas.class", IDR_GAMECANVAS_WRAPPER)) {
+            return false;
+        }
+    }
+    if (jarFeatures & FEAT_NOKIA_API) {
+        jobTags += "N";
+        LogPanel::Append(midp1 ? "写入普通版Nokia API兼容包\r\n" : "写入增强版Nokia API兼容包\r\n", false);
+        if (!ExtractFromHelperPackage(NokiaClassesCommandLine())) return false;
+    }
+    if ((jarFeatures & FEAT_DRAW_PIXELS) && !midp1) {
+        jobTags += "x";
+        LogPanel::Append("替换为扩充的增强版Nokia API兼容包(可能运行会比较缓慢!)\r\n", false);
+        if (s.skipExtendedNokiaApiGames) {
+            LogPanel::Append("由于您选择了过滤这类程序，放弃处理\r\n", true);
+            return false;
+        }
+        if (!WriteResource(JobFolder + "com/nokia/mid/ui/DirectGraphicsImplemented.class",
+                           IDR_DIRECTGRAPHICS_EXTENDED)) {
+            return false;
+        }
+    }
+    if (!(jarFeatures & FEAT_SCREEN_SIZE) && s.skipNonAdaptiveGames && !midp1) {
+        LogPanel::Append("由于您选择了过滤不能自动适应屏幕分辨率的程序，放弃处理\r\n", true);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace JarConversion

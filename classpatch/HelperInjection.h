@@ -1,0 +1,26 @@
+// Completing a patched game with the helper classes: the helper canvas with
+// the user's settings written into its constants, the game-canvas wrapper
+// and the Nokia UI emulation as the class scan asks for them.
+#pragma once
+
+#include <string>
+
+#include "classpatch/ClassFeatureFlags.h"
+
+class ClassHierarchyTable;
+struct ConfigRecord;
+struct TemplatePatchTable;
+
+namespace JarConversion {
+// Reports the scan's findings, writes the helper classes below JobFolder
+// and applies the two filters that give a game up. May add
+// FEAT_SCREEN_SIZE to `jarFeatures`; appends tag letters to `jobTags`.
+// False after a failure or give-up message.
+bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTable& hierarchy,
+                         std::string& jobTags);
+}  // namespace JarConversion
+
+// Writes the settings into a copy of a helper canvas template at the
+// offsets of `table`. `image` must be exactly table.templateLength bytes.
+void PatchCanvasTemplate(unsigned char* image, const TemplatePatchTable& table,
+                         const ConfigRecord& settings, ClassFeatureFlags jarFeatures);

@@ -1,0 +1,144 @@
+// The batch run's core: everything but the window. The front end shows the
+// progress and answers the abort question through BatchRunObserver.
+#include "convert/BatchRun.h"
+
+#include <cstdio>
+
+#include "app/ConfigRecord.h"
+#include "app/LogPanel.h"
+#include "app/ProcessState.h"
+#include "convert/Archivers.h"
+#include "convert/FolderWalker.h"
+#include "convert/JarConversion.h"
+#include "convert/Utf8Gbk.h"
+#include "platform/FileLock.h"
+#include "platform/FileSystem.h"
+#include "resources/Resources.h"
+
+namespace {
+
+constexpr char kHelperPackage[] = "Tarnlockcom.zip";
+
+// Beside WorkFolder, not in it: the run deletes and recreates WorkFolder.
+std::string LockPath() { return tempFolder + "/Tarnlock.lock"; }
+
+bool WriteHelperPackage() {
+    const auto package = LoadResourceData(
+        RT_BINDATA, configRecord.midp1Mode ? IDR_NOKIA_ORDINARY_ZIP : IDR_NOKIA_ENHANCED_ZIP);
+    if (package.empty()) return false;
+    return WriteWholeFile(WorkFolder + kHelperPackage, package.data(), package.size());
+}
+
+bool TriStateThisRun(std::int32_t setting, std::size_t fileCount) {
+    return setting == TRI_ON || (setting == TRI_MULTI_FILE && fileCount > 1);
+}
+
+void RemoveRunFiles() {
+    DeleteFileAt(WorkFolder + kHelperPackage);
+    DeleteFileAt(WorkFolder + "unzip.com");
+    DeleteFileAt(kzipProgram);
+    DeleteFileAt(sevenZipProgram);
+    DeleteTree(WorkFolder);
+}
+
+}  // namespace
+
+bool HasJarExtension(std::string_view path) {
+    if (path.size() < 4) return false;
+    const std::string_view tail = path.substr(path.size() - 4);
+    static constexpr char kJar[] = ".jar";
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = tail[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kJar[i]) return false;
+    }
+    return true;
+}
+
+std::string ShortenPathForDisplay(std::string_view path) {
+    constexpr std::size_t kShown = 75;
+    // Count characters, not bytes, and never cut a UTF-8 sequence.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < path.size();) {
+        starts.push_back(i);
+        std::uint32_t cp = 0;
+        const std::size_t n = DecodeUtf8(path, i, cp);
+        i += n == 0 ? 1 : n;
+    }
+    if (starts.size() <= kShown) return std::string(path);
+    return "..." + std::string(path.substr(starts[starts.size() - kShown]));
+}
+
+BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver& observer) {
+    BatchResult batch;
+    const std::size_t fileCount = std::min(fileList.size(), MAX_FILE_LIST);
+    batch.results.assign(fileCount, 0);
+
+    LogPanel::Clear();
+    LogPanel::Append("Let's go...\r\n", true);
+
+    FileLock lock;
+    switch (lock.TryAcquire(LockPath())) {
+        case FileLock::Result::Acquired: break;
+        case FileLock::Result::HeldElsewhere:
+            LogPanel::Append("另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " + tempFolder + "\r\n",
+                             true);
+            return batch;
+        case FileLock::Result::CannotOpen:
+            LogPanel::Append("无法写入临时目录！\r\n  " + tempFolder + "\r\n", true);
+            return batch;
+    }
+
+    DeleteTree(WorkFolder);
+    std::string toolProblem;
+    if (!CreateWorkFolder() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
+        LogPanel::Append("无法写入临时目录！\r\n", true);
+        if (!toolProblem.empty()) LogPanel::Append(toolProblem, true);
+        RemoveRunFiles();
+        return batch;
+    }
+    batch.started = true;
+
+    const int total = static_cast<int>(fileCount);
+    observer.ShowProgress(0, total);
+    summaryThisRun = TriStateThisRun(configRecord.summaryOnly, fileCount) ? 1 : 0;
+    subfolderThisRun = TriStateThisRun(configRecord.outputToSubfolder, fileCount) ? 1 : 0;
+
+    for (std::size_t i = 0; i < fileCount; ++i) {
+        observer.ShowCurrentFile(ShortenPathForDisplay(fileList[i]));
+        if (JarConversion::Run(fileList[i])) {
+            batch.results[i] = 1;
+            ++batch.successes;
+        }
+        observer.ShowProgress(static_cast<int>(i + 1), total);
+        if (abortRequested) {
+            abortRequested = 0;
+            if (observer.ConfirmAbort()) break;
+        }
+    }
+
+    LogPanel::Append("\r\n=======================================\r\n", false);
+    const std::size_t successes = static_cast<std::size_t>(batch.successes);
+    if (fileCount > 1 && successes != 0 && successes != fileCount) {
+        const bool listSuccesses = 2 * successes < fileCount;
+        LogPanel::Append(listSuccesses ? "成功处理了以下文件:\r\n" : "以下文件处理失败或没进行处理:\r\n",
+                         false);
+        for (std::size_t i = 0; i < fileCount; ++i) {
+            if ((batch.results[i] == 1) == listSuccesses) LogPanel::Append(fileList[i] + "\r\n", false);
+        }
+    }
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "\r\n一共处理了 %i 个文件，成功 %i 个\r\n", total,
+                  batch.successes);
+    LogPanel::Append(summary, true);
+    if (!overflowLog.empty()) LogPanel::Append("按住Ctrl左键点击窗体可查看完整的log", true);
+
+    RemoveRunFiles();
+    return batch;
+}
+
+bool RemoveWorkFolderIfUnused() {
+    FileLock lock;
+    if (lock.TryAcquire(LockPath()) != FileLock::Result::Acquired) return false;
+    return DeleteTree(WorkFolder);
+}

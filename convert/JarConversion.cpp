@@ -1,0 +1,231 @@
+// The conversion of one archive: the order of the steps and the glue
+// between them. Every step reports to the log; nothing asks the user.
+#include "convert/JarConversion.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/ConfigRecord.h"
+#include "app/LogPanel.h"
+#include "app/ProcessState.h"
+#include "classpatch/HelperInjection.h"
+#include "classpatch/ClassHierarchyTable.h"
+#include "convert/ArchiveScreen.h"
+#include "convert/Archivers.h"
+#include "convert/BatchRun.h"
+#include "convert/ClassFileVisitor.h"
+#include "convert/Descriptors.h"
+#include "convert/FolderWalker.h"
+#include "convert/Manifest.h"
+#include "convert/TextHelpers.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// Info-ZIP UnZip: 1 means warnings only; anything higher means entries
+// are missing or damaged.
+constexpr int kUnzipWarningsOnly = 1;
+
+std::string FileNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderPartOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Finds the entry of `folder` named `name` in any letter case; the exact
+// spelling wins when both exist.
+std::string FindIgnoringCase(const std::string& folder, std::string_view name, EntryKind kind) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, "*", entries)) return {};
+    std::string match;
+    for (const auto& e : entries) {
+        if (e.kind != kind || !EqualsIgnoringCase(e.name, name)) continue;
+        if (e.name == name) return e.name;
+        if (match.empty()) match = e.name;
+    }
+    return match;
+}
+
+// Archives made on systems that ignore letter case carry the manifest as
+// "Meta-inf/MANIFEST.MF" and the like; phones look for the exact name, so
+// it is moved there. True when JobFolder then holds "META-INF/MANIFEST.MF".
+bool NormaliseManifestPath() {
+    const std::string folderName = FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder);
+    if (folderName.empty()) return false;
+    const std::string fileName =
+        FindIgnoringCase(JobFolder + folderName + "/", "MANIFEST.MF", EntryKind::File);
+    if (fileName.empty()) return false;
+    if (folderName == "META-INF" && fileName == "MANIFEST.MF") return true;
+
+    const std::string canonicalFolder = JobFolder + "META-INF";
+    if (!IsFolder(canonicalFolder) &&
+        !MoveFileReplace(JobFolder + folderName, canonicalFolder)) {
+        return false;
+    }
+    const std::string from =
+        (IsFolder(JobFolder + folderName) ? JobFolder + folderName : canonicalFolder) + "/" + fileName;
+    return from == canonicalFolder + "/MANIFEST.MF" ||
+           MoveFileReplace(from, canonicalFolder + "/MANIFEST.MF");
+}
+
+// The game's own copies of the packages that the conversion supplies or
+// emulates go before the scan; its other packages below com/ stay.
+void RemoveSuppliedPackages() {
+    for (const char* tree : {"com/nokia/mid/sound/", "com/nokia/mid/ui/", "com/hellomoto/fullscreen/",
+                             "com/zidodevudurududu/"}) {
+        DeleteTree(JobFolder + tree);
+    }
+    for (const char* folder : {"com/hellomoto/", "com/nokia/mid/", "com/nokia/", "com/"}) {
+        RemoveEmptyFolder(JobFolder + folder);
+    }
+}
+
+}  // namespace
+
+namespace JarConversion {
+
+bool Run(const std::string& sourcePath) {
+    std::string path = sourcePath;
+    std::string name = FileNameOf(path);
+    JobFolder = WorkFolder + name + "/";
+    ClassHierarchyTable hierarchy;
+    ClassFileVisitor visitor(hierarchy);
+    std::string jobTags;
+
+    if (!HasJarExtension(name)) return false;
+
+    LogPanel::Append("\r\n=======================================\r\n开始处理:\r\n  " + path + "\r\n\r\n",
+                     true);
+
+    const ArchiveScreenResult screen = ScreenArchive(path);
+    if (screen.verdict == ArchiveVerdict::Refused) {
+        LogPanel::Append(screen.reason, true);
+        return false;
+    }
+
+    if (!QuotablePath(path)) {
+        // A '"' would end the quotes of the unpack command line early.
+        LogPanel::Append("拒绝处理：文件名中含有双引号\r\n", false);
+        return false;
+    }
+
+    DeleteTree(JobFolder);
+    int unzipStatus = 0;
+    if (!RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(path, name), WorkFolder,
+                 &unzipStatus)) {
+        LogPanel::Append("无法解压！\r\n", false);
+        return false;
+    }
+    if (!NormaliseManifestPath()) {
+        LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
+        return false;
+    }
+    // A game missing classes would fail on the phone: an archive that did
+    // not unpack completely is a failure, not a conversion.
+    if (unzipStatus > kUnzipWarningsOnly) {
+        char line[96];
+        std::snprintf(line, sizeof line, "解压不完整（unzip退出码 %d），压缩包可能已损坏\r\n", unzipStatus);
+        LogPanel::Append(line, false);
+        return false;
+    }
+
+    RemoveSuppliedPackages();
+
+    // Class scan.
+    hierarchy.Clear();
+    logPassThrough = 0;
+    const std::string savedFolder = GetCurrentFolder();
+    if (!visitor.SetRoot(JobFolder)) {
+        logPassThrough = 1;
+        LogPanel::Append("源文件解压错误（文件不存在，或不是可识别的zip文件）\r\n", false);
+        return false;
+    }
+    visitor.Walk("*.class");
+    SetCurrentFolder(savedFolder);
+    logPassThrough = 1;
+
+    if (!InjectHelperClasses(visitor.jarFeatures, hierarchy, jobTags)) return false;
+
+    // The table holds 5,120 strings: too big for the stack.
+    auto table = std::make_unique<AttributeTable>();
+    ConfigRecord settings;
+    GetConfigRecord(settings);
+    if (!ProcessManifest(JobFolder + std::string(MANIFEST_PATH), name, settings, *table)) return false;
+
+    LogPanel::Append("重新生成jar文件...\r\n", true);
+    const std::string packed = WorkFolder + PACKER_OUTPUT_NAME;
+    DeleteFileAt(packed);
+    if (!RunTool("", RepackCommandLine(), JobFolder)) {
+        LogPanel::Append("压缩失败！\r\n", false);
+        return false;
+    }
+
+    // The output name: pinyin initials, "_new", the output sub-folder.
+    DescriptorJob job;
+    job.sourceBaseName = name.substr(0, name.size() - 4);
+    job.nameChanged = false;
+    if (configRecord.renameChineseNames) {
+        std::string initials = name;
+        ToPinyinInitials(initials);
+        job.nameChanged = initials != name;
+        path = path.find('/') == std::string::npos ? initials : FolderPartOf(path) + "/" + initials;
+    }
+    name = FileNameOf(path);
+    job.outputBaseName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+    const auto dot = path.rfind('.');
+    path.insert(dot, "_new");
+    if (subfolderThisRun) {
+        const std::string sub(configRecord.outputFolderName,
+                              ConfigTextLength(configRecord.outputFolderName));
+        path.insert(path.rfind('/') + 1, sub);
+        const std::string folder = FolderPartOf(path);
+        if (!folder.empty() && !IsFolder(folder)) CreateFolder(folder);
+    }
+    job.outputPath = path;
+
+    const std::int64_t size = FileSize(packed);
+    if (size < 0) {
+        LogPanel::Append("压缩失败！\r\n", false);
+        return false;
+    }
+    job.outputSize = static_cast<std::uint64_t>(size);
+    const auto limit = static_cast<std::uint32_t>(configRecord.maxJarSize);
+    if (limit != 0 && job.outputSize > limit) {
+        LogPanel::Append("\r\n警告：生成的jar大小为" + std::to_string(job.outputSize) +
+                             "字节, 超出了您设置的最大值,因此可能\r\n　　　不能在您的手机中使用!\r\n",
+                         true);
+        if (configRecord.abandonOversizeJar) {
+            LogPanel::Append("由于生成的jar过大，放弃处理\r\n", true);
+            return false;
+        }
+    }
+
+    if (!MoveFileReplace(packed, path)) {
+        if (!CopyFileTo(packed, path, false)) {
+            LogPanel::Append("无法创建文件:\r\n  " + path + "\r\n", false);
+            return false;
+        }
+        DeleteFileAt(packed);
+    }
+    LogPanel::Append("\r\n转换完成。请使用以下文件:\r\n  " + path + "\r\n", true);
+
+    job.jobTags = jobTags;
+    job.sourceBaseName = table->sourceBaseName;
+    return WriteDescriptors(job, settings, *table);
+}
+
+}  // namespace JarConversion
