@@ -20,14 +20,11 @@ inline constexpr char TOOL_OUTPUT_LOG_NAME[] = "Tarnlock_tools.log";
 // is set, names the chosen packer in the log (without flush).
 void SelectPacker(bool report);
 
-// What the callers of SelectPacker do first: when archiverKind is 2 and
-// winrarPath names nothing that exists, sets archiverKind to 0, after
-// logging "\r\n不能访问WinRAR" when `report` is set. True when it did.
-bool ReplaceMissingWinrar(bool report);
-
-// Starts `program` (or, when it is empty, the first token of `commandLine`)
-// with `commandLine` split like a Windows command line, in `workFolder`, and
-// waits for it with WaitWithMessagePump. False only when it could not be
+// Starts `program` (or, when it is empty, the program that `commandLine`
+// begins with: its first word, or as many words as name a program file
+// when the unquoted path holds blanks) with `commandLine` split like a
+// Windows command line, in `workFolder`, and waits for it with
+// WaitWithMessagePump. False only when it could not be
 // started. When `exitCode` is given it receives the tool's exit status.
 // The tool's output is appended to TOOL_OUTPUT_LOG_NAME in WorkFolder when
 // that folder exists, else discarded.
@@ -36,8 +33,8 @@ bool RunTool(const std::string& program, const std::string& commandLine,
 
 // Makes "unzip.com", "zip.com" and "7za.exe" in WorkFolder symbolic links
 // to Info-ZIP UnZip, our packer and 7-Zip's 7za. The packer is looked for
-// in `packerFolder` when given, else beside the running program, else in
-// PATH. Every tool found is linked; false when a tool that the selected
+// only in `packerFolder` when one is given, else beside the running
+// program, then in PATH. Every tool found is linked; false when a tool that the selected
 // packer needs (UnZip always, our packer or 7za when chosen) is missing or
 // cannot be linked, with `problem` naming each such tool and the package
 // that provides it, in log lines.
