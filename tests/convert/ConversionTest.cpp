@@ -1,0 +1,344 @@
+// Whole conversions with the real tools: the demo game, hand-made archives
+// for the edge cases and hostile inputs, and the real games of the corpus.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "TempFolder.h"
+#include "ZipFixture.h"
+#include "app/ConfigRecord.h"
+#include "app/LogPanel.h"
+#include "app/ProcessState.h"
+#include "classpatch/HelperInjection.h"
+#include "classpatch/TemplatePatchTable.h"
+#include "convert/Archivers.h"
+#include "convert/BatchRun.h"
+#include "convert/PinyinTable.h"
+#include "platform/FileLock.h"
+#include "resources/Resources.h"
+#include "tools/ArchiveReaders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kMagic[] = "\xE9\xAD\x94\xE6\xB3\x95";  // 魔法
+const std::string kManifest =
+    "Manifest-Version: 1.0\r\nMIDlet-Name: Game\r\nMIDlet-Vendor: Me\r\n"
+    "MIDlet-1: Game, /i.png, g.Main\r\nMIDlet-Version: 1.0\r\n";
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Records what the batch run shows; asks to stop after `abortAfter` archives.
+class RecordingObserver : public BatchRunObserver {
+public:
+    void ShowCurrentFile(const std::string& text) override { files.push_back(text); }
+    void ShowProgress(int done, int total) override {
+        counter = std::to_string(done) + " / " + std::to_string(total);
+        if (done == abortAfter) abortRequested = 1;
+    }
+    bool ConfirmAbort() override {
+        ++abortQuestions;
+        return true;
+    }
+    std::vector<std::string> files;
+    std::string counter;
+    int abortAfter = -1;
+    int abortQuestions = 0;
+};
+
+class ConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TEMP", temp.Path().c_str(), 1);
+        InitProcessFolders();
+        source = games.Path();
+        ConfigRecord r{};
+        WriteDefaultScalars(r);
+        r.deviceKeyCodes = defaultDeviceKeyCodes;
+        r.mapToKeyCodes = defaultMapToKeyCodes;
+        SetConfigText(r.outputFolderName, "Cobaltrix_out/", 14);
+        r.summaryOnly = TRI_OFF;
+        SetConfigRecord(r);
+        SelectPacker(false);
+        ASSERT_TRUE(LoadPinyinTable());
+        LogPanel::SetView(&view);
+        LogPanel::Reset();
+    }
+    void TearDown() override {
+        LogPanel::SetView(nullptr);
+        LogPanel::Reset();
+        unsetenv("TEMP");
+        InitProcessFolders();
+    }
+
+    BatchResult Convert(const std::vector<std::string>& paths) {
+        const BatchResult result = RunBatch(paths, observer);
+        log = view.GetText();
+        return result;
+    }
+    std::string AddGame(const std::string& name, const std::vector<ZipFixtureEntry>& entries) {
+        const std::string path = source + name;
+        WriteZip(path, entries);
+        return path;
+    }
+    std::string CopyDemo(const std::string& name) {
+        const std::string path = source + name;
+        fs::copy_file(COBALTRIX_DEMO_JAR, path);
+        return path;
+    }
+    bool LogHasInOrder(const std::vector<std::string>& lines) const {
+        std::size_t at = 0;
+        for (const auto& line : lines) {
+            at = log.find(line, at);
+            if (at == std::string::npos) return false;
+            at += line.size();
+        }
+        return true;
+    }
+
+    TempFolder temp;
+    TempFolder games;
+    std::string source;
+    MemoryLogView view;
+    RecordingObserver observer;
+    std::string log;
+};
+
+}  // namespace
+
+TEST_F(ConversionTest, DemoGameConvertsEndToEnd) {
+    const std::string game = CopyDemo(std::string(kMagic) + "\xE7\x8E\x8B\xE5\x9B\xBD.jar");
+    const std::string before = Slurp(game);
+    const BatchResult result = Convert({game});
+    ASSERT_EQ(1, result.successes) << log;
+    EXPECT_EQ("1 / 1", observer.counter);
+    EXPECT_EQ(before, Slurp(game)) << "the source is never changed";
+
+    const std::string output = source + "MFWG_new.jar";
+    ASSERT_TRUE(fs::exists(output)) << log;
+    EXPECT_TRUE(UnzipTestPasses(output));
+    EXPECT_TRUE(SevenZipTestPasses(output));
+    std::string report;
+    EXPECT_TRUE(JdkReadsEveryEntry({output}, temp.Path(), report)) << report;
+
+    EXPECT_TRUE(LogHasInOrder({"Let's go...\r\n", "开始处理:\r\n  " + game + "\r\n",
+                               "本游戏可能会自动适应屏幕高度\r\n", "Canvas类已被替换\r\n",
+                               "进行了键码转换处理\r\n", "写入CanvasPlus类\r\n", "写入增强版Nokia API兼容包\r\n",
+                               "重新生成jar文件...\r\n", "转换完成。请使用以下文件:\r\n  " + output + "\r\n",
+                               "一共处理了 1 个文件，成功 1 个\r\n"}))
+        << log;
+
+    // The unpacked tree is still in the job folder until the run removes
+    // WorkFolder, so look at the packed classes through unzip.
+    const std::string unpacked = temp / "unpacked/";
+    ASSERT_EQ(0, RunProgram({"unzip", "-q", output, "-d", unpacked}));
+    const std::string canvas = Slurp(unpacked + "demo/DemoCanvas.class");
+    EXPECT_NE(std::string::npos, canvas.find("com/zidodevudurududu/CanvasPlus"));
+    EXPECT_NE(std::string::npos, canvas.find("keyPressee"));
+    EXPECT_EQ(std::string::npos, canvas.find("keyPressed"));
+
+    // The helper canvas is the template with the settings at the generated offsets.
+    const auto templ = LoadResourceData(RT_BINDATA, IDR_CANVASPLUS_MIDP2);
+    std::string expected(templ.begin(), templ.end());
+    PatchCanvasTemplate(reinterpret_cast<unsigned char*>(expected.data()), templatePatchTableMidp2,
+                        configRecord, FEAT_SCREEN_SIZE);
+    EXPECT_EQ(expected, Slurp(unpacked + "com/zidodevudurududu/CanvasPlus.class"));
+    EXPECT_EQ(Slurp(unpacked + "com/nokia/mid/ui/DirectGraphicsImplemented.class").size(),
+              LoadResourceData(RT_BINDATA, IDR_DIRECTGRAPHICS_EXTENDED).size());
+
+    const std::string jad = Slurp(source + "MFWG_new.jad");
+    EXPECT_NE(std::string::npos,
+              jad.find("MIDlet-Jar-Size: " + std::to_string(fs::file_size(output)) + "\r\n"));
+    EXPECT_NE(std::string::npos, jad.find("MIDlet-Jar-URL: MFWG_new.jar\r\n"));
+    EXPECT_TRUE(fs::exists(source + "MFWG[" + kMagic + "\xE7\x8E\x8B\xE5\x9B\xBD][ArNx]_new.jad"));
+    EXPECT_FALSE(fs::exists(WorkFolder)) << "the run removes its work folder";
+}
+
+TEST_F(ConversionTest, EdgeCasesOfOneArchive) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::vector<ZipFixtureEntry> entries;  // empty: the demo game
+        void (*settings)(ConfigRecord&);
+        bool converts;
+        std::vector<std::string> logLines;  // in order
+        std::vector<std::string> outputs;   // files expected beside the source
+    };
+    const ZipFixtureEntry manifest{"META-INF/MANIFEST.MF", kManifest};
+    const Case cases[] = {
+        {"upper-case extension", "Game.JAR", {manifest, {"g/Main.class", "x"}}, nullptr, true,
+         {"转换完成"}, {"Game_new.JAR", "Game_new.jad"}},
+        {"no manifest", "nomf.jar", {{"g/Main.class", "x"}}, nullptr, false,
+         {"解压错误，或者不是可识别的.jar格式"}, {}},
+        {"manifest under another case", "case.jar",
+         {{"Meta-inf/MANIFEST.MF", kManifest}, {"g/a.class", "a"}, {"g/A.class", "A"}}, nullptr,
+         true, {"转换完成"}, {"case_new.jar"}},
+        {"a symbolic link entry", "link.jar", {manifest, {"evil", "/etc/passwd", 0120777}}, nullptr,
+         false, {"拒绝处理：压缩包中含有符号链接:\r\n  evil\r\n"}, {}},
+        {"an entry climbing out", "climb.jar", {manifest, {"../../evil.class", "x"}}, nullptr, false,
+         {"拒绝处理：压缩包中含有指向目录以外的路径"}, {}},
+        {"a Chinese name", std::string(kMagic) + ".jar", {manifest}, nullptr, true, {"转换完成"},
+         {"MF_new.jar", "MF_new.jad"}},
+        {"a Chinese name kept", std::string(kMagic) + ".jar", {manifest},
+         [](ConfigRecord& r) { r.renameChineseNames = 0; }, true, {"转换完成"},
+         {std::string(kMagic) + "_new.jar"}},
+        {"larger than allowed, given up", "big.jar", {manifest},
+         [](ConfigRecord& r) { r.maxJarSize = 100; }, false,
+         {"\r\n警告：生成的jar大小为", "字节, 超出了您设置的最大值", "由于生成的jar过大，放弃处理\r\n"}, {}},
+        {"larger than allowed, kept", "big.jar", {manifest},
+         [](ConfigRecord& r) {
+             r.maxJarSize = 100;
+             r.abandonOversizeJar = 0;
+         },
+         true, {"警告：生成的jar大小为", "转换完成"}, {"big_new.jar"}},
+        {"drawPixels given up", "", {}, [](ConfigRecord& r) { r.skipExtendedNokiaApiGames = 1; }, false,
+         {"替换为扩充的增强版Nokia API兼容包", "由于您选择了过滤这类程序，放弃处理\r\n"}, {}},
+        {"MIDP 1.0 mode", "", {},
+         [](ConfigRecord& r) {
+             r.midp1Mode = 1;
+             r.skipExtendedNokiaApiGames = 1;
+         },
+         true, {"写入普通版Nokia API兼容包\r\n", "转换完成"}, {"MFWG_new.jar"}},
+        {"not adapting, given up", "still.jar", {manifest}, [](ConfigRecord& r) { r.skipNonAdaptiveGames = 1; },
+         false, {"由于您选择了过滤不能自动适应屏幕分辨率的程序，放弃处理\r\n"}, {}},
+        {"with the 7-Zip packer", "seven.jar", {manifest, {"g/Main.class", "x"}},
+         [](ConfigRecord& r) { r.archiverKind = ARCHIVER_7ZIP; }, true, {"转换完成"}, {"seven_new.jar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(source);
+        fs::create_directories(source);
+        ConfigRecord r;
+        GetConfigRecord(r);
+        ConfigRecord saved = r;
+        if (c.settings) c.settings(r);
+        SetConfigRecord(r);
+        SelectPacker(false);
+
+        const std::string game = c.entries.empty()
+                                     ? CopyDemo(std::string(kMagic) + "\xE7\x8E\x8B\xE5\x9B\xBD.jar")
+                                     : AddGame(c.name, c.entries);
+        const std::string before = Slurp(game);
+        const BatchResult result = Convert({game});
+        SetConfigRecord(saved);
+        SelectPacker(false);
+
+        EXPECT_EQ(c.converts ? 1 : 0, result.successes) << log;
+        EXPECT_TRUE(LogHasInOrder(c.logLines)) << log;
+        for (const auto& out : c.outputs) EXPECT_TRUE(fs::exists(source + out)) << out << "\n" << log;
+        EXPECT_EQ(before, Slurp(game)) << "the source is never changed";
+        if (!c.converts) {
+            for (const auto& e : fs::directory_iterator(source)) {
+                EXPECT_EQ(game, e.path().string()) << "a failed conversion leaves no output";
+            }
+        } else {
+            const std::string output = source + c.outputs.front();
+            EXPECT_TRUE(UnzipTestPasses(output)) << output;
+        }
+    }
+}
+
+TEST_F(ConversionTest, EntriesDifferingInCaseAndTheCanonicalManifestSurvive) {
+    const std::string game = AddGame(
+        "case.jar", {{"Meta-inf/MANIFEST.MF", kManifest}, {"g/a.class", "a"}, {"g/A.class", "A"}});
+    ASSERT_EQ(1, Convert({game}).successes) << log;
+    const std::string unpacked = temp / "unpacked/";
+    ASSERT_EQ(0, RunProgram({"unzip", "-q", source + "case_new.jar", "-d", unpacked}));
+    EXPECT_EQ("a", Slurp(unpacked + "g/a.class"));
+    EXPECT_EQ("A", Slurp(unpacked + "g/A.class"));
+    EXPECT_TRUE(fs::exists(unpacked + "META-INF/MANIFEST.MF"));
+    EXPECT_FALSE(fs::exists(unpacked + "Meta-inf"));
+}
+
+TEST_F(ConversionTest, DamagedArchivesFail) {
+    // A damaged entry: unzip unpacks the rest, but a game missing a class
+    // must not be reported as converted.
+    std::string bytes = BuildZip({{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "0123456789"}});
+    const auto at = bytes.find("0123456789");
+    bytes[at] = 'X';
+    std::ofstream(source + "damaged.jar", std::ios::binary) << bytes;
+    std::ofstream(source + "cut.jar", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::ofstream(source + "text.jar", std::ios::binary) << "just text";
+
+    const BatchResult result =
+        Convert({source + "damaged.jar", source + "cut.jar", source + "text.jar", source + "game.zip"});
+    EXPECT_EQ(0, result.successes) << log;
+    EXPECT_TRUE(LogHasInOrder({"damaged.jar", "解压不完整", "cut.jar", "text.jar",
+                               "解压错误，或者不是可识别的.jar格式"}))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find("game.zip\r\n\r\n")) << "a non-jar name logs nothing";
+    EXPECT_EQ(std::string::npos, log.find("转换完成"));
+}
+
+TEST_F(ConversionTest, SummaryListsTheSmallerGroupAndAbortStopsBetweenArchives) {
+    const std::string good1 = AddGame("a.jar", {{"META-INF/MANIFEST.MF", kManifest}});
+    const std::string bad = AddGame("b.jar", {{"x.class", "x"}});
+    const std::string good2 = AddGame("c.jar", {{"META-INF/MANIFEST.MF", kManifest}});
+
+    BatchResult result = Convert({good1, bad, good2});
+    EXPECT_EQ(2, result.successes);
+    EXPECT_TRUE(LogHasInOrder({"以下文件处理失败或没进行处理:\r\n", bad + "\r\n",
+                               "一共处理了 3 个文件，成功 2 个\r\n"}))
+        << log;
+    EXPECT_TRUE(fs::exists(source + "Cobaltrix_out/a_new.jar")) << "several files go into the sub-folder";
+
+    observer.abortAfter = 1;
+    result = Convert({good1, good2, bad});
+    EXPECT_EQ(1, observer.abortQuestions);
+    EXPECT_EQ(1, result.successes);
+    EXPECT_TRUE(LogHasInOrder({"成功处理了以下文件:\r\n", good1 + "\r\n", "一共处理了 3 个文件，成功 1 个\r\n"}))
+        << log;
+    EXPECT_EQ(0, abortRequested);
+}
+
+TEST_F(ConversionTest, SecondRunSharingTheTemporaryFolderRefuses) {
+    FileLock other;
+    ASSERT_EQ(FileLock::Result::Acquired, other.TryAcquire(tempFolder + "/Tarnlock.lock"));
+    fs::create_directories(WorkFolder);
+    std::ofstream(WorkFolder + "theirs") << "work in progress";
+    const BatchResult result = Convert({AddGame("a.jar", {{"META-INF/MANIFEST.MF", kManifest}})});
+    EXPECT_FALSE(result.started);
+    EXPECT_NE(std::string::npos, log.find("另一个Cobaltrix正在使用临时目录")) << log;
+    EXPECT_TRUE(fs::exists(WorkFolder + "theirs")) << "the other run's work is untouched";
+    EXPECT_FALSE(RemoveWorkFolderIfUnused());
+    other.Release();
+    EXPECT_TRUE(RemoveWorkFolderIfUnused());
+}
+
+TEST_F(ConversionTest, CorpusGamesConvertAndReadBack) {
+    if (!fs::is_directory(COBALTRIX_TEST_CORPUS)) GTEST_SKIP() << "no corpus";
+    std::vector<std::string> games;
+    for (const auto& e : fs::directory_iterator(COBALTRIX_TEST_CORPUS)) {
+        if (e.path().extension() != ".jar") continue;
+        const std::string copy = source + e.path().filename().string();
+        fs::copy_file(e.path(), copy);
+        games.push_back(copy);
+    }
+    std::sort(games.begin(), games.end());
+    ConfigRecord r;
+    GetConfigRecord(r);
+    r.summaryOnly = TRI_ON;
+    SetConfigRecord(r);
+    std::vector<std::string> before;
+    for (const auto& g : games) before.push_back(Slurp(g));
+
+    const BatchResult result = Convert(games);
+    std::vector<std::string> outputs;
+    for (const auto& e : fs::recursive_directory_iterator(source + "Cobaltrix_out")) {
+        if (e.path().extension() == ".jar") outputs.push_back(e.path().string());
+    }
+    EXPECT_EQ(static_cast<int>(games.size()), result.successes) << log;
+    EXPECT_EQ(games.size(), outputs.size());
+    for (std::size_t i = 0; i < games.size(); ++i) EXPECT_EQ(before[i], Slurp(games[i])) << games[i];
+    for (const auto& out : outputs) EXPECT_TRUE(UnzipTestPasses(out)) << out;
+    std::string report;
+    EXPECT_TRUE(JdkReadsEveryEntry(outputs, temp.Path(), report)) << report;
+}
