@@ -50,20 +50,6 @@ bool ClassImage::Assign(const void* data, std::size_t size) {
     return true;
 }
 
-bool ClassImage::ReadU1(std::size_t offset, std::uint8_t& value) const {
-    value = 0;
-    if (!Has(offset, 1)) return false;
-    value = Data()[offset];
-    return true;
-}
-
-bool ClassImage::ReadU2(std::size_t offset, std::uint16_t& value) const {
-    value = 0;
-    if (!Has(offset, 2)) return false;
-    value = U2At(offset);
-    return true;
-}
-
 bool ClassImage::WriteU2(std::size_t offset, std::uint16_t value) {
     if (!Has(offset, 2)) return false;
     Data()[offset] = static_cast<std::uint8_t>(value >> 8);

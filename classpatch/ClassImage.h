@@ -38,8 +38,14 @@ public:
     }
 
     // Checked reads: false (and `value` 0) outside the image.
-    bool ReadU1(std::size_t offset, std::uint8_t& value) const;
-    bool ReadU2(std::size_t offset, std::uint16_t& value) const;
+    bool ReadU1(std::size_t offset, std::uint8_t& value) const {
+        value = Has(offset, 1) ? Data()[offset] : 0;
+        return Has(offset, 1);
+    }
+    bool ReadU2(std::size_t offset, std::uint16_t& value) const {
+        value = Has(offset, 2) ? U2At(offset) : 0;
+        return Has(offset, 2);
+    }
     // Unchecked big-endian read for code that has called Has() first.
     std::uint16_t U2At(std::size_t offset) const {
         const std::uint8_t* p = Data() + offset;

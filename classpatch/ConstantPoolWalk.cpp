@@ -29,6 +29,9 @@ bool WalkConstantPool(ClassImage& image, const PatchOptions& options, PoolScan& 
     scan.slots.clear();
     scan.slots.reserve(std::min<std::size_t>(scan.count, fitting + 1));
     scan.slots.push_back(0);  // index 0 names no entry
+    scan.tags.clear();
+    scan.tags.reserve(scan.slots.capacity());
+    scan.tags.push_back(0);
     scan.memberRefs.clear();
     scan.memberRefs.reserve(std::min<std::size_t>(scan.count, fitting));
 
@@ -78,13 +81,17 @@ bool WalkConstantPool(ClassImage& image, const PatchOptions& options, PoolScan& 
             return false;
         }
         scan.slots.push_back(pos);
+        scan.tags.push_back(tag);
         if (tag == CONSTANT_Utf8) {
             ScanUtf8Entry(image, pos + 3, size - 3, static_cast<std::uint16_t>(i), options, scan);
         } else if (tag == CONSTANT_Methodref || tag == CONSTANT_InterfaceMethodref) {
             scan.memberRefs.push_back(pos);
         } else if (tag == CONSTANT_Long || tag == CONSTANT_Double) {
             // The second slot has no entry of its own.
-            if (++i < scan.count) scan.slots.push_back(0);
+            if (++i < scan.count) {
+                scan.slots.push_back(0);
+                scan.tags.push_back(0);
+            }
         }
         pos += size;
     }

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "classpatch/TemplatePatchTable.h"
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "classpatch/ClassHierarchyTable.h"
+#include "classpatch/TemplatePatchTable.h"
 #include "convert/Archivers.h"
 #include "platform/FileSystem.h"
 #include "resources/Resources.h"
@@ -69,12 +69,17 @@ void PatchCanvasTemplate(unsigned char* image, const TemplatePatchTable& t, cons
     image[t.fontSizeSmallOffset] = static_cast<unsigned char>(s.fontSizeSmall & 0xFF);
     image[t.fontSizeLargeOffset] = static_cast<unsigned char>(s.fontSizeLarge & 0xFF);
     switch (s.fullScreenMode) {
-        case 0: image[t.setFullScreenOffset] = kIconst1; break;
+        case 0:
+            image[t.setFullScreenOffset] = kIconst1;
+            break;
         case 1:
             image[t.setFullScreenOffset] = (jarFeatures & FEAT_SCREEN_SIZE) ? kIconst1 : kIconst0;
             break;
-        case 2: image[t.setFullScreenOffset] = kIconst0; break;
-        default: break;  // left as the template has it
+        case 2:
+            image[t.setFullScreenOffset] = kIconst0;
+            break;
+        default:
+            break;  // left as the template has it
     }
 }
 
@@ -131,7 +136,8 @@ bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTab
     }
     if (jarFeatures & FEAT_NOKIA_API) {
         jobTags += "N";
-        LogPanel::Append(midp1 ? "写入普通版Nokia API兼容包\r\n" : "写入增强版Nokia API兼容包\r\n", false);
+        LogPanel::Append(midp1 ? "写入普通版Nokia API兼容包\r\n" : "写入增强版Nokia API兼容包\r\n",
+                         false);
         if (!ExtractFromHelperPackage(NokiaClassesCommandLine())) return false;
     }
     if ((jarFeatures & FEAT_DRAW_PIXELS) && !midp1) {

@@ -140,6 +140,8 @@ void RedirectFontCalls(ClassImage& image, PoolScan& scan, MemberAnalysis& analys
         scan.count = static_cast<std::uint16_t>(k + 2);
         scan.slots.push_back(gapAt);
         scan.slots.push_back(gapAt + 3);
+        scan.tags.push_back(CONSTANT_Class);
+        scan.tags.push_back(CONSTANT_Utf8);
         scan.accessFlags = gapAt + kInsertedBytes;
 
         image.WriteU2(at + 1, k);

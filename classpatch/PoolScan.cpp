@@ -27,13 +27,6 @@ bool Expect(const ClassImage& image, const PoolScan& scan, std::uint32_t from, s
 
 }  // namespace
 
-std::uint8_t TagOf(const ClassImage& image, const PoolScan& scan, std::uint32_t index) {
-    if (index == 0 || index >= scan.slots.size() || scan.slots[index] == 0) return 0;
-    std::uint8_t tag = 0;
-    image.ReadU1(scan.slots[index], tag);
-    return tag;
-}
-
 std::uint16_t ReferenceIn(const ClassImage& image, const PoolScan& scan, std::uint32_t index,
                           std::uint8_t tag, std::size_t field) {
     if (TagOf(image, scan, index) != tag) return 0;

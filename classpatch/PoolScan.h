@@ -53,6 +53,9 @@ struct PoolScan {
     // Offset of each entry's tag by pool index; 0 for index 0 and for the
     // unused second slot of a Long or Double (no entry starts at offset 0).
     std::vector<std::size_t> slots;
+    // The tag of each entry by pool index, as the walk read it; 0 where
+    // `slots` has no entry.
+    std::vector<std::uint8_t> tags;
     // Offsets of the Methodref and InterfaceMethodref entries, in pool order.
     std::vector<std::size_t> memberRefs;
     std::size_t accessFlags = 0;  // offset of access_flags, just behind the pool
@@ -62,7 +65,10 @@ struct PoolScan {
 };
 
 // The tag of entry `index`; 0 when there is no such entry.
-std::uint8_t TagOf(const ClassImage& image, const PoolScan& scan, std::uint32_t index);
+inline std::uint8_t TagOf(const ClassImage& image, const PoolScan& scan, std::uint32_t index) {
+    (void)image;
+    return index < scan.tags.size() ? scan.tags[index] : 0;
+}
 // The u2 at `field` bytes behind the tag of entry `index` when that entry
 // has tag `tag`; 0 otherwise.
 std::uint16_t ReferenceIn(const ClassImage& image, const PoolScan& scan, std::uint32_t index,
