@@ -1,22 +1,26 @@
 // The log panel's view in the main window: the read-only multi-line text
-// control. Positions are the control's own.
+// control. Positions are the control's own (characters; the control keeps
+// plain line feeds where the log writes CR LF).
 #pragma once
-
-#include <wx/textctrl.h>
 
 #include "app/LogPanel.h"
 
+class wxTextCtrl;
+
 class LogTextCtrlView : public LogTextView {
 public:
-    explicit LogTextCtrlView(wxTextCtrl* control) : control_(control) {}
+    // `limit` bounds the characters the control holds, as an edit control's
+    // text limit does: an insertion that would pass it is cut at the limit.
+    LogTextCtrlView(wxTextCtrl* control, long limit);
 
-    void SetSelection(long start, long end) override { control_->SetSelection(start, end); }
-    void ScrollCaretIntoView() override { control_->ShowPosition(control_->GetInsertionPoint()); }
+    void SetSelection(long start, long end) override;
+    void ScrollCaretIntoView() override;
     void ReplaceSelection(std::string_view text) override;
-    void GetSelection(long& start, long& end) const override { control_->GetSelection(&start, &end); }
+    void GetSelection(long& start, long& end) const override;
     std::string GetText() const override;
-    void ClearText() override { control_->Clear(); }
+    void ClearText() override;
 
 private:
     wxTextCtrl* control_;
+    long limit_;
 };
