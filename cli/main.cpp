@@ -30,7 +30,7 @@ constexpr char kDemoGame[] = "demo/\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "Usage: cobaltrix-cli [--settings FILE] [ARCHIVE.jar ...]\n"
+                 "Usage: cobaltrix-cli [--settings FILE] [--packer NAME] [ARCHIVE.jar ...]\n"
                  "\n"
                  "Converts Java ME game archives for other phones. Each ARCHIVE.jar gives\n"
                  "ARCHIVE_new.jar and .jad descriptors beside it; the source is never changed.\n"
@@ -39,6 +39,7 @@ void PrintUsage(std::FILE* out) {
                  "\n"
                  "  --settings FILE  use a 948-byte settings record file instead of the\n"
                  "                   settings saved by the desktop program\n"
+                 "  --packer NAME    pack with kzip (our packer), 7za or winrar this time\n"
                  "  --help           show this text\n"
                  "  --version        show the version\n"
                  "\n"
@@ -85,6 +86,7 @@ bool LoadSettingsFile(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string settingsFile;
+    int packer = -1;
     std::vector<std::string> archives;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -103,6 +105,16 @@ int main(int argc, char** argv) {
                 return kExitUsage;
             }
             settingsFile = argv[i];
+        } else if (!optionsEnded && arg == "--packer") {
+            const std::string name = ++i < argc ? argv[i] : "";
+            packer = name == "kzip" ? ARCHIVER_KZIP
+                     : name == "7za" ? ARCHIVER_7ZIP
+                     : name == "winrar" ? ARCHIVER_WINRAR
+                                        : -1;
+            if (packer < 0) {
+                std::fprintf(stderr, "cobaltrix-cli: --packer takes kzip, 7za or winrar\n");
+                return kExitUsage;
+            }
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "cobaltrix-cli: unknown option %s\n", arg.c_str());
             PrintUsage(stderr);
@@ -143,6 +155,10 @@ int main(int argc, char** argv) {
                          settingsFile.c_str(), CONFIG_RECORD_SIZE);
             return kExitUsage;
         }
+        PrepareLoadedPacker();
+    }
+    if (packer >= 0) {
+        configRecord.archiverKind = packer;
         PrepareLoadedPacker();
     }
 

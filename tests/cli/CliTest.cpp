@@ -80,6 +80,7 @@ TEST_F(CliTest, UsageVersionAndUsageErrors) {
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"readme.txt"}, 2, "no .jar archive to convert"},
         {{"--settings"}, 2, "--settings needs a file"},
+        {{"--packer", "zstd", "a.jar"}, 2, "--packer takes kzip, 7za or winrar"},
         {{"--settings", "/nonexistent.cfg", "a.jar"}, 2, "is not a 948-byte settings record"},
     };
     for (const auto& c : cases) {
