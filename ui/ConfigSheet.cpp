@@ -42,11 +42,14 @@ void ConfigSheet::OnInitDialog(wxInitDialogEvent&) {
     InitialiseSelectedPage();
 }
 
+bool ConfigSheet::LeavePage(int index) {
+    if (index == wxNOT_FOUND) return true;
+    ConfigPage* page = pages_[index];
+    return !page->IsInitialised() || !page->HasSettings() || page->TakeValues();
+}
+
 void ConfigSheet::OnPageChanging(wxBookCtrlEvent& event) {
-    if (event.GetEventObject() != GetBookCtrl()) return event.Skip();
-    const int old = event.GetOldSelection();
-    if (old != wxNOT_FOUND && pages_[old]->IsInitialised() && pages_[old]->HasSettings() &&
-        !pages_[old]->TakeValues()) {
+    if (event.GetEventObject() == GetBookCtrl() && !LeavePage(event.GetOldSelection())) {
         event.Veto();
         return;
     }
@@ -59,8 +62,13 @@ void ConfigSheet::OnPageChanged(wxBookCtrlEvent& event) {
 }
 
 bool ConfigSheet::SelectPage(std::size_t index) {
-    GetBookCtrl()->SetSelection(index);
-    return GetBookCtrl()->GetSelection() == static_cast<int>(index);
+    // The same steps as a click on a tab. (A vetoed SetSelection leaves
+    // some toolkits believing the page changed, so the events are not used
+    // here.)
+    if (!LeavePage(GetBookCtrl()->GetSelection())) return false;
+    GetBookCtrl()->ChangeSelection(index);
+    InitialiseSelectedPage();
+    return true;
 }
 
 void ConfigSheet::OnOk(wxCommandEvent&) {
@@ -70,10 +78,7 @@ void ConfigSheet::OnOk(wxCommandEvent&) {
 void ConfigSheet::Confirm() {
     // The active page first: a refused value keeps the user on it.
     const int active = GetBookCtrl()->GetSelection();
-    if (active != wxNOT_FOUND) {
-        ConfigPage* page = pages_[active];
-        if (page->IsInitialised() && page->HasSettings() && !page->TakeValues()) return;
-    }
+    if (!LeavePage(active)) return;
     // Every value is taken before anything is committed, so a refusal on
     // another page never leaves the record half updated.
     for (std::size_t i = 0; i < pages_.size(); ++i) {

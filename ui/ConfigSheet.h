@@ -34,6 +34,9 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnOk(wxCommandEvent& event);
     void InitialiseSelectedPage();
+    // Takes the values of page `index` when it is left; false when one is
+    // refused.
+    bool LeavePage(int index);
 
     std::vector<ConfigPage*> pages_;
 };

@@ -45,6 +45,10 @@ public:
     void OnDefault(int kind);
     void OnLoadPreset(int kind);
     void OnSavePreset(int kind);
+    // What Load Preset and Save Preset do with the file chosen in their
+    // file dialogs.
+    void LoadPresetFile(int kind, const std::string& path);
+    void SavePresetFile(int kind, const std::string& path);
 
     // The 50 fields, in the written key order.
     const KeyCodeDialogModel& GetFields() const { return fields_; }

@@ -60,7 +60,11 @@ void KeyCodeDialog::OnLoadPreset(int kind) {
     std::unique_ptr<wxFileDialog> dialog(
         MakePresetFileDialog(this, wxFD_OPEN | wxFD_FILE_MUST_EXIST));
     if (dialog->ShowModal() != wxID_OK) return;
-    presetFilePath = dialog->GetPath().utf8_string();
+    LoadPresetFile(kind, dialog->GetPath().utf8_string());
+}
+
+void KeyCodeDialog::LoadPresetFile(int kind, const std::string& path) {
+    presetFilePath = path;
     std::string text;
     if (!ReadPresetText(presetFilePath, text)) {
         ShowPresetError(this);
@@ -76,10 +80,14 @@ void KeyCodeDialog::OnSavePreset(int kind) {
     if (dialog->ShowModal() != wxID_OK) return;
     wxString path = dialog->GetPath();
     // The toolkit does not always add the default extension.
-    if (wxFileName(path).GetExt().empty()) path += ".xml";
-    presetFilePath = path.utf8_string();
+    if (!path.empty() && wxFileName(path).GetExt().empty()) path += ".xml";
+    SavePresetFile(kind, path.utf8_string());
+}
+
+void KeyCodeDialog::SavePresetFile(int kind, const std::string& path) {
+    presetFilePath = path;
     // The file's title names the device: "Phone X.xml" is made for Phone X.
-    const std::string title = wxFileName(path).GetName().utf8_string();
+    const std::string title = wxFileName(wxString::FromUTF8(path)).GetName().utf8_string();
     const PresetColumn& values =
         kind == PRESET_DEVICE_TABLE ? fields_.deviceColumn : fields_.mapToColumn;
     if (!WritePresetFile(presetFilePath, title, values)) ShowPresetError(this);
