@@ -5,6 +5,7 @@
 // The archives come from $COBALTRIX_CORPUS (default: the shared corpus).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,14 @@ std::int64_t CorpusBytes() {
     return total;
 }
 
+// Bytes of class files per second of CPU time, in MB/s (10^6 bytes).
+void ReportThroughput(benchmark::State& state) {
+    const double bytes =
+        static_cast<double>(state.iterations()) * static_cast<double>(CorpusBytes());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["MB"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+}
+
 void Quiet() {
     // A summary-only run drops the engine's lines, as in a real batch run.
     summaryThisRun = 1;
@@ -96,9 +105,10 @@ void BM_PoolWalk(benchmark::State& state) {
             }
         }
     }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
-    state.counters["classes"] = 0;
-    for (const Archive& archive : Corpus()) state.counters["classes"] += archive.classes.size();
+    ReportThroughput(state);
+    double classes = 0;
+    for (const Archive& archive : Corpus()) classes += static_cast<double>(archive.classes.size());
+    state.counters["classes"] = classes;
 }
 BENCHMARK(BM_PoolWalk)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +127,7 @@ void BM_PatchImage(benchmark::State& state) {
             }
         }
     }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    ReportThroughput(state);
 }
 BENCHMARK(BM_PatchImage)->Unit(benchmark::kMicrosecond);
 
@@ -130,7 +140,7 @@ void BM_ImageCopyOnly(benchmark::State& state) {
                 image.Assign(bytes.data(), bytes.size());
                 benchmark::DoNotOptimize(image.Data());
             }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    ReportThroughput(state);
 }
 BENCHMARK(BM_ImageCopyOnly)->Unit(benchmark::kMicrosecond);
 
