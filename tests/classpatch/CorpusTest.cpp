@@ -33,6 +33,21 @@ std::vector<std::string> CorpusArchives() {
     return names;
 }
 
+// Where two versions of a class first differ, named by the pool entry that
+// holds the offset, so a failure can be read without a hex dump.
+std::string FirstDifference(const Bytes& want, const Bytes& got, const ParsedClass& parsed) {
+    std::size_t at = 0;
+    while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+    std::string where = "offset " + std::to_string(at) + " (sizes " + std::to_string(want.size()) +
+                        " and " + std::to_string(got.size()) + ")";
+    for (std::size_t i = 1; i < parsed.pool.size(); ++i) {
+        const PoolEntry& e = parsed.pool[i];
+        if (e.tag != 0 && at >= e.offset && at < e.offset + e.raw.size())
+            return where + " in constant #" + std::to_string(i) + " \"" + e.text + "\"";
+    }
+    return where + (at >= parsed.poolEnd ? " behind the constant pool" : "");
+}
+
 class ClassCollector : public FolderWalker {
 public:
     bool OnFile(const std::string& path) override {
@@ -99,7 +114,9 @@ TEST_P(CorpusArchive, EveryClassMatchesTheReferenceReading) {
             const ReferenceResult expected =
                 ReadReference(original, parsed, settings.keyConv, settings.fontReplace, reference);
             EXPECT_EQ(result, expected.result);
-            EXPECT_TRUE(patched == expected.expected) << "bytes differ from the reference reading";
+            EXPECT_TRUE(patched == expected.expected)
+                << "differs from the reference reading at "
+                << FirstDifference(expected.expected, patched, parsed);
             EXPECT_TRUE(patched.size() == original.size() ||
                         patched.size() == original.size() + 37);
             ParsedClass after;
