@@ -5,6 +5,7 @@
 #include <wx/toplevel.h>
 
 #include "app/ConfigRecord.h"
+#include "app/Settings.h"
 #include "ui/ConfigSheet.h"
 
 void RunConfigCommand(wxWindow* mainWindow) {
@@ -14,7 +15,7 @@ void RunConfigCommand(wxWindow* mainWindow) {
         ConfigSheet sheet(mainWindow);
         confirmed = sheet.ShowModal() == wxID_OK;
     }
-    (void)confirmed;  // saving follows once the settings store lands
+    if (confirmed) SaveSettings();
 
     auto* window = wxDynamicCast(mainWindow, wxTopLevelWindow);
     if (window == nullptr) return;

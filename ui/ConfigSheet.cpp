@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "ui/ConfigPage.h"
+#include "ui/DialogUnits.h"
 #include "ui/PPageAbout.h"
 #include "ui/PPageFilter.h"
 #include "ui/PPageFont.h"
@@ -16,14 +17,27 @@
 #include "ui/PPageMisc2.h"
 #include "ui/PPageScreen.h"
 
+namespace {
+
+// Room a tab takes besides its caption (the toolkit's padding and border).
+constexpr int TAB_PADDING_DIP = 34;
+
+}  // namespace
+
 ConfigSheet::ConfigSheet(wxWindow* parent) {
     Create(parent, wxID_ANY, "Cobaltrix Properties");
+    SetFont(DialogFont());  // the pages and their controls take it over
     wxBookCtrlBase* book = GetBookCtrl();
     pages_ = {new PPageKeyCodes(book), new PPageScreen(book), new PPageFont(book),
               new PPageFilter(book),   new PPageMisc1(book),  new PPageMisc2(book),
               new PPageAbout(book)};
-    for (std::size_t i = 0; i < pages_.size(); ++i)
+    int tabsWidth = FromDIP(24);
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
         book->AddPage(pages_[i], pages_[i]->GetCaption(), i == 0);
+        tabsWidth += book->GetTextExtent(pages_[i]->GetCaption()).x + FromDIP(TAB_PADDING_DIP);
+    }
+    // Wide enough for every tab to show: no tab hides behind scroll arrows.
+    book->SetMinSize(wxSize(tabsWidth, -1));
     CreateButtons(wxOK | wxCANCEL);
     LayoutDialog();
 

@@ -13,6 +13,8 @@
 #include "app/ProcessState.h"
 #include "convert/TextHelpers.h"
 #include "ui/ConfigValidators.h"
+#include "ui/DialogUnits.h"
+#include "ui/HyperlinkStatic.h"
 #include "ui/UiTextLookup.h"
 #include "ui/WorkKeyTables.h"
 
@@ -89,6 +91,7 @@ bool IsFixedKey(int key) {
 KeyCodeDialog::KeyCodeDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "KeyCode Config", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
+    SetFont(DialogFont());
     presetFilePath = appFolder + "*.xml";
     ResetColumn(fields_.deviceColumn);
     ResetColumn(fields_.mapToColumn);
@@ -130,9 +133,11 @@ KeyCodeDialog::KeyCodeDialog(wxWindow* parent)
     bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     bottom->Add(new wxButton(this, ID_BUTTON_HELP, "Help"), 0);
     bottom->AddStretchSpacer();
-    // Kept hidden: there is no place to download presets from yet.
+    // A link, kept hidden: there is no place to download presets from yet,
+    // and a click on it does nothing.
     auto* link = new wxStaticText(this, ID_LINK_DOWNLOAD, "Download/Upload Presets",
                                   wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    HyperlinkStatic::Attach(link);
     link->Hide();
     bottom->Add(link, 0, wxALIGN_CENTRE_VERTICAL);
     top->Add(bottom, 0, wxEXPAND | wxALL, 10);

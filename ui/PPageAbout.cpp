@@ -1,7 +1,7 @@
-// The "About" page.
+// The "About" page: the About box's title, links and words, laid out for
+// the sheet.
 #include "ui/PPageAbout.h"
 
-#include <wx/artprov.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -9,78 +9,78 @@
 
 #include "app/ProcessState.h"
 #include "platform/Shell.h"
+#include "ui/AboutDialog.h"
+#include "ui/AppIcons.h"
+#include "ui/HyperlinkStatic.h"
+#include "ui/UiTextLookup.h"
 
 namespace {
 
-// The address as the page's text spells it; the page turns it into a
-// mailto address.
-const wchar_t* const MAIL_WRITTEN = L"To cobaltrix AT vellmoors D org";
-
-wxString ToMailAddress(wxString text) {
-    text.Replace("To ", "mailto:");
-    text.Replace(" AT ", "@");
-    text.Replace(" D ", ".");
-    return text;
-}
+// Width the paragraphs wrap to.
+constexpr int TEXT_WIDTH_DIP = 420;
 
 }  // namespace
 
 PPageAbout::PPageAbout(wxWindow* book) : ConfigPage(book, "About") {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(new wxStaticBitmap(this, wxID_ANY,
-                                 wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
-              0, wxALL, 8);
+    head->Add(new wxStaticBitmap(this, wxID_ANY, LoadAppIcon(IDR_MAINFRAME)), 0, wxALL, 8);
     auto* lines = new wxBoxSizer(wxVERTICAL);
     lines->Add(new wxStaticText(this, ID_TEXT_TITLE, "Cobaltrix"), 0, wxBOTTOM, 4);
-    lines->Add(new wxStaticText(this, wxID_ANY, L"Copyright © 2005-2006"), 0, wxBOTTOM, 4);
+    lines->Add(new wxStaticText(this, wxID_ANY, L"Copyright © 2005-2006 Vellmoors"), 0, wxBOTTOM,
+               4);
     lines->Add(new wxStaticText(this, ID_TEXT_HOME_PAGE, "Home Page"), 0);
     head->Add(lines, 1, wxTOP | wxBOTTOM, 8);
     page->Add(head, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     page->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
+    // The same words as the About box.
     const struct {
         int id;
         const wchar_t* text;
     } texts[] = {
         {ID_TEXT_WELCOME, L"欢迎使用Cobaltrix!"},
         {ID_TEXT_DESCRIPTION,
-         L"Cobaltrix可以让手机Java游戏全屏运行，并修正键码等兼容性问题，"
+         L"Cobaltrix可以让手机Java游戏全屏运行，并修正键码等兼容性问题，\n"
          L"使大多数Nokia Series 40游戏可以在其他手机上运行。"},
         {ID_TEXT_NOTE,
-         L"全部功能需要支持MIDP 2.0的手机；在MIDP 1.0手机上部分功能不可用。"
+         L"全部功能需要支持MIDP 2.0的手机；在MIDP 1.0手机上部分功能不可用。\n"
          L"如有问题，欢迎来信。"},
-        {ID_TEXT_MAIL, MAIL_WRITTEN},
+        {ID_TEXT_MAIL, L"To cobaltrix AT vellmoors D org"},
     };
     for (const auto& text : texts) {
-        auto* label = new wxStaticText(this, text.id, text.text, wxDefaultPosition, wxDefaultSize,
+        auto* label = new wxStaticText(this, text.id, wxString(), wxDefaultPosition, wxDefaultSize,
                                        wxALIGN_CENTRE_HORIZONTAL);
+        label->SetLabelText(WrapText(text.text, label, FromDIP(TEXT_WIDTH_DIP)));
         page->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
     }
     SetSizer(page);
+
+    Bind(wxEVT_BUTTON, OnHomePageCommand, ID_TEXT_HOME_PAGE);
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) { OnMailClicked(); }, ID_TEXT_MAIL);
 }
 
 wxString PPageAbout::MailLinkText() {
-    return ToMailAddress(MAIL_WRITTEN);
+    return AboutDialog::MailLinkText();
 }
 
 wxString PPageAbout::MailLinkTarget() {
-    return ToMailAddress(wxString(MAIL_WRITTEN) + "?subject=[Cobaltrix]");
+    return AboutDialog::MailLinkTarget();
 }
 
 void PPageAbout::InitialiseControls() {
     FindWindow(ID_TEXT_TITLE)->SetLabel(wxString::FromUTF8(versionText));
+    HyperlinkStatic::Attach(this, ID_TEXT_HOME_PAGE);
     FindWindow(ID_TEXT_HOME_PAGE)->SetLabel("Home Page: " + wxString::FromUTF8(homePageUrl));
-    FindWindow(ID_TEXT_MAIL)->SetLabel(ToMailAddress(FindWindow(ID_TEXT_MAIL)->GetLabel()));
-    // The description wraps to the page's width.
-    const int width = GetClientSize().x - FromDIP(20);
-    for (int id : {ID_TEXT_DESCRIPTION, ID_TEXT_NOTE})
-        if (width > 0) static_cast<wxStaticText*>(FindWindow(id))->Wrap(width);
+    wxWindow* mail = FindWindow(ID_TEXT_MAIL);
+    wxString address = mail->GetLabel();
+    address.Replace("To ", "mailto:");
+    address.Replace(" AT ", "@");
+    address.Replace(" D ", ".");
+    mail->SetLabel(address);
+    HyperlinkStatic::Attach(mail);
     Layout();
-}
-
-void PPageAbout::OnHomePageClicked() {
-    OpenWithDefaultProgram(homePageUrl);
 }
 
 void PPageAbout::OnMailClicked() {

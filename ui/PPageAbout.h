@@ -25,8 +25,8 @@ public:
     static wxString MailLinkText();
     static wxString MailLinkTarget();
 
-    void OnHomePageClicked();
-    void OnMailClicked();
+    // The mail link's click: the user's mail program with the subject set.
+    static void OnMailClicked();
 
 protected:
     void InitialiseControls() override;

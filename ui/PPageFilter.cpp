@@ -19,8 +19,8 @@ PPageFilter::PPageFilter(wxWindow* book) : ConfigPage(book, "Filter") {
     row->Add(new wxStaticText(sizeBox, wxID_ANY, L"jar文件最大长度(字节数)"), 0,
              wxALIGN_CENTRE_VERTICAL | wxRIGHT, 8);
     auto* edit = new wxTextCtrl(sizeBox, ID_EDIT_MAX_SIZE, wxString(), wxDefaultPosition,
-                                wxSize(sizeBox->FromDIP(100), -1), wxTE_CENTRE);
-    row->Add(edit, 1, wxALIGN_CENTRE_VERTICAL);
+                                wxSize(sizeBox->FromDIP(110), -1), wxTE_CENTRE);
+    row->Add(edit, 0, wxALIGN_CENTRE_VERTICAL);
     size->Add(row, 0, wxEXPAND | wxALL, 3);
     auto* abandon = new wxCheckBox(sizeBox, ID_CHECK_ABANDON_OVERSIZE, L"超过此大小时放弃处理");
     size->Add(abandon, 0, wxALL, 3);

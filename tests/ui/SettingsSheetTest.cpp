@@ -18,6 +18,9 @@
 #include "TempFolder.h"
 #include "WindowTestHelpers.h"
 #include "app/ConfigRecord.h"
+#include "app/Settings.h"
+#include "platform/SettingsStore.h"
+#include "ui/ConfigCommand.h"
 #include "ui/ConfigPage.h"
 #include "ui/ConfigSheet.h"
 #include "ui/KeyCodeDialog.h"
@@ -483,6 +486,41 @@ TEST_F(SettingsSheetTest, AboutPageShowsTitleAndLinks) {
     // Committing the sheet after visiting About changes nothing.
     sheet_->Confirm();
     EXPECT_TRUE(SameBytes(LiveRecord(), DefaultRecord()));
+}
+
+TEST_F(SettingsSheetTest, ConfigCommandSavesOnOkAndSetsTopmostEitherWay) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    frame->Show();
+    LetDisplayCatchUp();
+    ConfigRecord stored{};
+    const auto readStored = [&stored] {
+        return ReadUserBinaryValue(settingsKeyName, settingsValueName, &stored, sizeof stored);
+    };
+
+    // Cancelled: nothing saved, but the window follows alwaysOnTop (1).
+    script_.Then([](wxDialog* dialog) {
+        return dynamic_cast<ConfigSheet*>(dialog) ? wxID_CANCEL : wxID_ABORT;
+    });
+    RunConfigCommand(frame);
+    EXPECT_FALSE(readStored());
+    EXPECT_TRUE(frame->HasFlag(wxSTAY_ON_TOP));
+
+    // Confirmed after unchecking "always on top": saved, and no longer topmost.
+    script_.Then([](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<ConfigSheet*>(dialog);
+        if (sheet == nullptr) return wxID_ABORT;
+        sheet->InitDialog();
+        EXPECT_TRUE(sheet->SelectPage(MISC2));
+        Click(FindControl<wxCheckBox>(sheet->GetPage(MISC2), PPageMisc2::ID_CHECK_ALWAYS_ON_TOP));
+        sheet->Confirm();
+        return wxID_OK;
+    });
+    RunConfigCommand(frame);
+    ASSERT_TRUE(readStored());
+    EXPECT_EQ(stored.alwaysOnTop, 0);
+    EXPECT_TRUE(SameBytes(stored, LiveRecord()));
+    EXPECT_FALSE(frame->HasFlag(wxSTAY_ON_TOP));
+    frame->Destroy();
 }
 
 }  // namespace
