@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/uiaction.h>
 
 #include "DialogScript.h"
 #include "TempFolder.h"
@@ -147,6 +148,28 @@ TEST_F(KeyCodeDialogTest, NonIntegerInputIsRefusedAndNothingStored) {
     Type(Right(UP), " -1 ");
     dialog.OnOk();
     EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(KeyCodeDialogTest, DraggingTheBackgroundMovesTheDialog) {
+    KeyCodeDialog& dialog = Open();
+    dialog.Move(100, 100);
+    LetDisplayCatchUp();
+    const wxPoint before = dialog.GetPosition();
+    // A point of the dialog's own background, below the keypads' buttons.
+    const wxPoint start =
+        dialog.ClientToScreen(wxPoint(dialog.GetClientSize().x / 2, dialog.GetClientSize().y - 4));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(start);
+    LetDisplayCatchUp();
+    mouse.MouseDown();
+    LetDisplayCatchUp();
+    for (int step = 1; step <= 5; ++step) {
+        mouse.MouseMove(start + wxPoint(8 * step, 6 * step));
+        LetDisplayCatchUp(5);
+    }
+    mouse.MouseUp();
+    LetDisplayCatchUp();
+    EXPECT_EQ(dialog.GetPosition(), before + wxPoint(40, 30));
 }
 
 TEST_F(KeyCodeDialogTest, HelpShowsTheKeyConfigHelpText) {

@@ -202,6 +202,37 @@ TEST_F(SettingsSheetTest, ScreenSizeMustLieBetween64And1024HeightFirst) {
     }
 }
 
+TEST_F(SettingsSheetTest, ClickingAnotherTabWithARefusedSizeStaysOnThePage) {
+    ConfigSheet& sheet = Open();
+    auto* screen = Visit<PPageScreen>(SCREEN);
+    Type(FindControl<wxTextCtrl>(screen, PPageScreen::ID_EDIT_WIDTH), "5000");
+    // Find the Font tab on screen and click it with the mouse.
+    wxBookCtrlBase* book = sheet.GetBookCtrl();
+    wxPoint tab(-1, -1);
+    for (int y = 2; y < 60 && tab.x < 0; y += 4)
+        for (int x = 2; x < book->GetSize().x; x += 4)
+            if (book->HitTest(wxPoint(x, y)) == FONT) {
+                tab = wxPoint(x + 6, y + 4);
+                break;
+            }
+    ASSERT_GE(tab.x, 0);
+    wxUIActionSimulator mouse;
+    const wxPoint where = book->ClientToScreen(tab);
+    mouse.MouseMove(where.x, where.y);
+    LetDisplayCatchUp();
+    mouse.MouseClick();
+    LetDisplayCatchUp();
+    EXPECT_EQ(book->GetSelection(), SCREEN);
+    EXPECT_FALSE(sheet.GetPage(FONT)->IsInitialised());
+    EXPECT_EQ(script_.MessageCount(), 1u);
+
+    Type(FindControl<wxTextCtrl>(screen, PPageScreen::ID_EDIT_WIDTH), "500");
+    mouse.MouseClick();
+    LetDisplayCatchUp();
+    EXPECT_EQ(book->GetSelection(), FONT);
+    EXPECT_TRUE(sheet.GetPage(FONT)->IsInitialised());
+}
+
 TEST_F(SettingsSheetTest, SaveModeStoresTheSizeInTheClickedPreset) {
     ConfigSheet& sheet = Open();
     auto* screen = Visit<PPageScreen>(SCREEN);
@@ -465,7 +496,10 @@ TEST_F(SettingsSheetTest, PagesCarryTheirTooltips) {
         wxString shown = sheet_->GetPage(tip.page)->FindWindow(tip.id)->GetToolTipText();
         wxString expected = wxString::FromUTF8(UiTexts::Text("ConfigToolTips", tip.key));
         ASSERT_FALSE(expected.empty());
-        // Wrapping only adds line breaks.
+        // Wrapping only adds line breaks, and no line is wider than a tip.
+        wxWindow* control = sheet_->GetPage(tip.page)->FindWindow(tip.id);
+        for (const wxString& line : wxSplit(shown, '\n', '\0'))
+            EXPECT_LE(control->GetTextExtent(line).x, TOOLTIP_MAX_WIDTH) << line;
         shown.Replace("\n", "");
         expected.Replace("\n", "");
         EXPECT_EQ(shown, expected);
@@ -520,7 +554,51 @@ TEST_F(SettingsSheetTest, ConfigCommandSavesOnOkAndSetsTopmostEitherWay) {
     EXPECT_EQ(stored.alwaysOnTop, 0);
     EXPECT_TRUE(SameBytes(stored, LiveRecord()));
     EXPECT_FALSE(frame->HasFlag(wxSTAY_ON_TOP));
+
+    // Really modal: the mouse unchecks key conversion and presses OK.
+    script_.Then([](wxDialog* dialog) -> int {
+        auto* sheet = dynamic_cast<ConfigSheet*>(dialog);
+        if (sheet == nullptr) return wxID_ABORT;
+        sheet->CallAfter([sheet] {
+            LetDisplayCatchUp();
+            wxUIActionSimulator mouse;
+            for (wxWindow* target :
+                 {sheet->GetPage(KEYCODE)->FindWindow(PPageKeyCodes::ID_CHECK_KEY_CONVERSION),
+                  sheet->FindWindow(wxID_OK)}) {
+                const wxRect rect = target->GetScreenRect();
+                mouse.MouseMove(rect.x + 8, rect.y + rect.height / 2);
+                LetDisplayCatchUp(5);
+                mouse.MouseClick();
+                LetDisplayCatchUp(5);
+            }
+        });
+        return wxID_NONE;  // shown for real
+    });
+    RunConfigCommand(frame);
+    ASSERT_TRUE(readStored());
+    EXPECT_EQ(stored.keyConvEnabled, 0);
+    EXPECT_EQ(LiveRecord().keyConvEnabled, 0);
     frame->Destroy();
+}
+
+TEST_F(SettingsSheetTest, KeyDialogKeepsItsOwnCaptionsWhereTheLanguageHasNoText) {
+    ASSERT_TRUE(UiTexts::LoadFromText(
+        "<CobaltrixConfig><Language><Main/><ConfigToolTips/><KeyConfig>"
+        "<BtnIDCANCEL Value='Back'/></KeyConfig></Language></CobaltrixConfig>"));
+    {
+        KeyCodeDialog dialog(nullptr);
+        EXPECT_EQ(dialog.FindWindow(wxID_OK)->GetLabel(), "OK");
+        EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), "Back");
+        EXPECT_EQ(dialog.FindWindow(KeyCodeDialog::ID_BUTTON_DEFAULT_LEFT)->GetLabel(), "Default");
+    }
+    // Missing tooltip texts give empty tips.
+    Open();
+    EXPECT_EQ(sheet_->GetPage(KEYCODE)
+                  ->FindWindow(PPageKeyCodes::ID_CHECK_KEY_CONVERSION)
+                  ->GetToolTipText(),
+              "");
+    sheet_.reset();
+    ASSERT_TRUE(UiTexts::Load());
 }
 
 }  // namespace
