@@ -13,16 +13,19 @@ public:
         SetAppName(appName);
         SetAppDisplayName(appName);
         InstallGuiCallbacks();
+        // The main dialog runs modally from inside the main loop (parts of
+        // the toolkit, the attention request among them, need one to
+        // exist); when it ends, so does the loop and with it the program.
+        CallAfter([this] {
+            {
+                MainDialog dialog;
+                SetTopWindow(&dialog);
+                dialog.ShowModal();
+                SetTopWindow(nullptr);
+            }
+            ExitMainLoop();
+        });
         return true;
-    }
-
-    // No main loop: the main dialog's modal run is the whole program.
-    int OnRun() override {
-        MainDialog dialog;
-        SetTopWindow(&dialog);
-        dialog.ShowModal();
-        SetTopWindow(nullptr);
-        return 0;
     }
 };
 

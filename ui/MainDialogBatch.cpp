@@ -31,6 +31,12 @@ std::string ToPath(const wxString& name) {
     return std::string(name.utf8_str());
 }
 
+// Shows what just changed at once, as a synchronous repaint would: only
+// drawing and layout are handled here, input waits for the run's pump.
+void RedrawNow() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
 }  // namespace
 
 void MainDialog::SetStartArguments(std::vector<std::string> arguments) {
@@ -91,6 +97,7 @@ void MainDialog::StartBatchRun() {
     configButton_->Disable();
     processButton_->SetLabel(MainText("BtnAbort"));
     busyFlag = 1;
+    RedrawNow();
 
     const std::vector<std::string> list(fileList.begin(), fileList.begin() + fileCount);
     RunBatch(list, *this);
@@ -110,14 +117,14 @@ void MainDialog::StartBatchRun() {
 
 void MainDialog::ShowCurrentFile(const std::string& text) {
     currentFile_->SetLabelText(wxString::FromUTF8(text));
+    RedrawNow();
 }
 
 void MainDialog::ShowProgress(int done, int total) {
     progress_->SetRange(total > 0 ? total : 1);
     progress_->SetValue(done);
     counter_->SetLabel(wxString::Format("%i / %i", done, total));
-    progress_->Update();
-    counter_->Update();
+    RedrawNow();
 }
 
 bool MainDialog::ConfirmAbort() {

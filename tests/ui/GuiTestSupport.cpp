@@ -58,12 +58,12 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-std::string SaveScreenshot(const std::string& name) {
+std::string SaveScreenshot(const std::string& name, bool settle) {
     const char* folder = std::getenv("COBALTRIX_SCREENSHOTS");
     const std::string dir = folder != nullptr ? folder : testRoot;
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/" + name + ".png";
-    PumpEvents(300);  // let the windows finish painting
+    if (settle) PumpEvents(300);
     // ImageMagick reads the X server's own pixels, as a user would see them.
     const std::string command = "import -window root '" + path + "'";
     if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
@@ -126,7 +126,12 @@ int main(int argc, char** argv) {
 
     int result = 1;
     if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit()) {
-        result = RUN_ALL_TESTS();
+        // Inside the main loop, as the program's dialog runs.
+        wxTheApp->CallAfter([&result] {
+            result = RUN_ALL_TESTS();
+            wxTheApp->ExitMainLoop();
+        });
+        wxTheApp->OnRun();
         wxTheApp->OnExit();
         wxEntryCleanup();
     } else {

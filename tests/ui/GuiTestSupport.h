@@ -21,8 +21,9 @@ void PumpEvents(int ms);
 bool PumpUntil(const std::function<bool()>& done, int ms);
 
 // Saves the whole virtual screen as PNG into the build tree's screenshot
-// folder and returns the file's path.
-std::string SaveScreenshot(const std::string& name);
+// folder and returns the file's path. `settle` first lets the windows
+// paint; inside a batch run that would handle events the run must pump.
+std::string SaveScreenshot(const std::string& name, bool settle = true);
 
 // What the stand-in for xdg-open was asked to open, in order.
 std::vector<std::string> OpenedTargets();
