@@ -233,6 +233,23 @@ TEST_F(SettingsSheetTest, ClickingAnotherTabWithARefusedSizeStaysOnThePage) {
     EXPECT_TRUE(sheet.GetPage(FONT)->IsInitialised());
 }
 
+TEST_F(SettingsSheetTest, SizeEditsTakeOnlyDigitsFromTheKeyboard) {
+    ConfigSheet& sheet = Open();
+    auto* screen = Visit<PPageScreen>(SCREEN);
+    auto* width = FindControl<wxTextCtrl>(screen, PPageScreen::ID_EDIT_WIDTH);
+    wxUIActionSimulator keyboard;
+    const wxRect rect = width->GetScreenRect();
+    keyboard.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    LetDisplayCatchUp();
+    keyboard.MouseDblClick();
+    LetDisplayCatchUp();
+    width->SelectAll();
+    keyboard.Text("a2-0x9");
+    LetDisplayCatchUp();
+    EXPECT_EQ(width->GetValue(), "209");
+    (void)sheet;
+}
+
 TEST_F(SettingsSheetTest, SaveModeStoresTheSizeInTheClickedPreset) {
     ConfigSheet& sheet = Open();
     auto* screen = Visit<PPageScreen>(SCREEN);
