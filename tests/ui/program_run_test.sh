@@ -48,6 +48,18 @@ wait_for 50 test -f "$root/opened-file" || fail "Ctrl+click opened nothing"
 grep -q "$TEMP/Tarnlock/CobaltrixInfoLog.txt" "$root/opened.txt" || fail "the info log was not opened"
 grep -q "一共处理了 1 个文件，成功 1 个" "$root/opened-file" || fail "the info log lacks the summary"
 grep -q $'\r\r' "$root/opened-file" && fail "the info log has doubled carriage returns"
+# The About item sits in the context menu of the window's free area.
+xdotool mousemove --window "$window" 40 330 click 3
+sleep 0.5
+xdotool mousemove_relative 20 10 click 1
+wait_for 100 bash -c 'xdotool search --name "^About Cobaltrix$" >/dev/null 2>&1' ||
+    fail "the context menu did not open the About box"
+about=$(xdotool search --name "^About Cobaltrix$" 2>/dev/null | head -1)
+sleep 0.5
+import -window root "$shots/program_about.png"
+[ -n "$about" ] && key_to "$about" 20 20 Escape
+wait_for 50 bash -c '! xdotool search --name "^About Cobaltrix$" >/dev/null 2>&1' ||
+    fail "Esc did not close the About box"
 key_to "$window" 300 300 Escape
 ends $pid || { fail "Esc did not close the window"; kill $pid; }
 wait $pid; status=$?
