@@ -209,6 +209,18 @@ TEST_F(ConversionTest, EdgeCasesOfOneArchive) {
          true, {"写入普通版Nokia API兼容包\r\n", "转换完成"}, {"MFWG_new.jar"}},
         {"not adapting, given up", "still.jar", {manifest}, [](ConfigRecord& r) { r.skipNonAdaptiveGames = 1; },
          false, {"由于您选择了过滤不能自动适应屏幕分辨率的程序，放弃处理\r\n"}, {}},
+        {"an output folder that cannot be made", "deep.jar", {manifest},
+         [](ConfigRecord& r) {
+             r.outputToSubfolder = TRI_ON;
+             SetConfigText(r.outputFolderName, "a/b/", 4);
+         },
+         false, {"无法创建文件:\r\n  "}, {}},
+        {"an output folder name without a slash", "pre.jar", {manifest},
+         [](ConfigRecord& r) {
+             r.outputToSubfolder = TRI_ON;
+             SetConfigText(r.outputFolderName, "out", 3);
+         },
+         true, {"转换完成"}, {"outpre_new.jar"}},
         {"with the 7-Zip packer", "seven.jar", {manifest, {"g/Main.class", "x"}},
          [](ConfigRecord& r) { r.archiverKind = ARCHIVER_7ZIP; }, true, {"转换完成"}, {"seven_new.jar"}},
     };
