@@ -13,18 +13,22 @@ namespace {
 // compressed (PNG, JPEG, MIDI with compressed chunks); Zopfli saves a few
 // bytes there at most, at full cost.
 constexpr double kWorthZopfliRatio = 0.97;
-// Below this size Zopfli's fixed cost per call (its hash tables are cleared
-// for every pass) buys a byte or two per file at most.
-constexpr std::size_t kWorthZopfliBytes = 512;
+// Zopfli pays on files of these sizes. Below, its fixed cost per call (its
+// hash tables are cleared for every pass) buys a byte or two per file;
+// above, in game archives, are sounds and large images, where on 23 game
+// trees it saved 2 bytes in all for a fifth of the packer's time.
+constexpr std::size_t kMinZopfliBytes = 512;
+constexpr std::size_t kMaxZopfliBytes = 64 * 1024;
 
 }  // namespace
 
 CompressionEffort ChooseEffort(std::uint64_t totalBytes) {
-    // Measured on 23 game trees (3.2 MB unpacked): one round of Zopfli after
-    // our block split saves 1.0% over libdeflate alone at about 2.6 times the
-    // processor time of 7za -mx9; every further round saves under 0.1% for as
-    // much time again. One round keeps the packer within three times 7za's
-    // time whatever the size of the game.
+    // Measured on 23 game trees (3.2 MB unpacked): libdeflate alone gives
+    // 1,944,476 bytes in all; one round of Zopfli after our block split
+    // 1,926,228 (1.0% less, and below advzip -4's 1,931,528) at about 2.5
+    // times the processor time of 7za -mx9; each doubling of the rounds
+    // saves under 0.1% more for as much time again. One round keeps the
+    // packer within three times 7za's time.
     CompressionEffort effort;
     effort.zopfliIterations = totalBytes > 0 ? 1 : 0;
     return effort;
@@ -47,7 +51,7 @@ CompressedData EntryCompressor::Compress(const std::uint8_t* data, std::size_t s
     if (n == 0 || n >= size) return result;  // stored
     deflated.resize(n);
 
-    if (effort.zopfliIterations > 0 && size >= kWorthZopfliBytes &&
+    if (effort.zopfliIterations > 0 && size >= kMinZopfliBytes && size <= kMaxZopfliBytes &&
         static_cast<double>(n) < kWorthZopfliRatio * static_cast<double>(size)) {
         std::vector<std::uint8_t> zopfli = SplitDeflate(data, size, effort.zopfliIterations);
         if (!zopfli.empty() && zopfli.size() < deflated.size()) deflated = std::move(zopfli);

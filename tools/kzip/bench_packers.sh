@@ -49,40 +49,42 @@ done
 raw=$(find "$work/trees" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
 echo "${#trees[@]} game trees, $(find "$work/trees" -type f | wc -l) files, $raw bytes unpacked"
 
-# pack_with NAME: packs every tree into $work/out/NAME/<tree>.zip with the
-# command pack_NAME (run inside the tree with the output path as $1).
+# pack_NAME: packs the current folder (a game tree) into the archive $1.
 pack_kzip()   { "$kzip" /r /y /rn "$1" '*' >/dev/null; }
 pack_7za()    { 7za a -tzip -mx9 -y -r -- "$1" '*' >/dev/null; }
 pack_zip()    { zip -q -r -9 -X "$1" .; }
 pack_advzip3() { zip -q -r -9 -X "$1" . && advzip -q -z -3 "$1"; }
 pack_advzip4() { zip -q -r -9 -X "$1" . && advzip -q -z -4 "$1"; }
 
-results=()
-pack_with() {
-  local name=$1 label=$2 out="$work/out/$1"
-  mkdir -p "$out"
-  local start end cpu0 cpu1
-  start=$(date +%s.%N)
-  cpu0=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
-  for tree in "${trees[@]}"; do
-    (cd "$work/trees/$tree" && "pack_$name" "$out/$tree.zip")
-  done
-  cpu1=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
-  end=$(date +%s.%N)
-  local bytes bad=0
-  bytes=$(cat "$out"/*.zip | wc -c)
-  for f in "$out"/*.zip; do unzip -tqq "$f" >/dev/null 2>&1 || bad=$((bad + 1)); done
-  local ticks
-  ticks=$(getconf CLK_TCK)
-  results+=("$(printf '%-16s %12s %9.2f %9.2f %6s' "$label" "$bytes" \
-    "$(echo "$end - $start" | bc)" "$(echo "($cpu1 - $cpu0) / $ticks" | bc -l)" "$bad")")
-}
+packers=(kzip 7za zip advzip3)
+labels=("cobaltrix-kzip" "7za -mx9" "zip -9 -X" "advzip -z -3")
+if [ $skip_slow -eq 0 ]; then packers+=(advzip4); labels+=("advzip -z -4"); fi
+declare -A wall cpu
+for name in "${packers[@]}"; do wall[$name]=0; cpu[$name]=0; mkdir -p "$work/out/$name"; done
 
-pack_with kzip "cobaltrix-kzip"
-pack_with 7za "7za -mx9"
-pack_with zip "zip -9 -X"
-pack_with advzip3 "advzip -z -3"
-[ $skip_slow -eq 1 ] || pack_with advzip4 "advzip -z -4"
+# Tree by tree, every packer in turn, so that a change in the machine's
+# load (it is shared) falls on all of them alike.
+ticks=$(getconf CLK_TCK)
+for tree in "${trees[@]}"; do
+  for name in "${packers[@]}"; do
+    start=$(date +%s.%N)
+    cpu0=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
+    (cd "$work/trees/$tree" && "pack_$name" "$work/out/$name/$tree.zip")
+    cpu1=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
+    end=$(date +%s.%N)
+    wall[$name]=$(echo "${wall[$name]} + $end - $start" | bc)
+    cpu[$name]=$(echo "${cpu[$name]} + ($cpu1 - $cpu0) / $ticks" | bc -l)
+  done
+done
+
+results=()
+for i in "${!packers[@]}"; do
+  name=${packers[$i]}
+  bytes=$(cat "$work/out/$name"/*.zip | wc -c)
+  bad=0
+  for f in "$work/out/$name"/*.zip; do unzip -tqq "$f" >/dev/null 2>&1 || bad=$((bad + 1)); done
+  results+=("$(printf '%-16s %12s %9.2f %9.2f %6s' "${labels[$i]}" "$bytes" "${wall[$name]}" "${cpu[$name]}" "$bad")")
+done
 
 printf '%-16s %12s %9s %9s %6s\n' "packer" "total bytes" "wall s" "cpu s" "bad"
 printf '%s\n' "${results[@]}"
