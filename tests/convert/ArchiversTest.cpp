@@ -211,6 +211,18 @@ TEST_F(ArchiversTest, RunToolPassesSplitArgumentsAndWorkingFolderAndHidesOutput)
                                         "-ibck", "-m5", "-o+", "../Tarnlock_output.jar", "*"}),
               Lines(ReadText(record_)));
 
+    // WinRAR's path stands unquoted: words are joined until they name the
+    // program, as on Windows, so a folder with blanks still works.
+    const std::string spaced = temp_ / "Program Files/Win RAR/rar";
+    fs::create_directories(fs::path(spaced).parent_path());
+    fs::copy_file(recorder_, spaced);
+    SetWinrarPath(spaced);
+    SelectPacker(false);
+    ASSERT_TRUE(RunTool("", RepackCommandLine(), JobFolder));
+    EXPECT_EQ((std::vector<std::string>{WorkFolder + "game.jar", spaced, "a", "-afzip", "-r",
+                                        "-ibck", "-m5", "-o+", "../Tarnlock_output.jar", "*"}),
+              Lines(ReadText(record_)));
+
     // The exit status is passed on; what cannot start is reported as such.
     WriteScript(temp_ / "stand-in/fails", "exit 3\n");
     EXPECT_TRUE(RunTool(temp_ / "stand-in/fails", "", WorkFolder, &status));
