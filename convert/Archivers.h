@@ -24,8 +24,8 @@ void SelectPacker(bool report);
 // begins with: its first word, or as many words as name a program file
 // when the unquoted path holds blanks) with `commandLine` split like a
 // Windows command line, in `workFolder`, and waits for it with
-// WaitWithMessagePump. False only when it could not be
-// started. When `exitCode` is given it receives the tool's exit status.
+// WaitWithMessagePump. False only when it could not be started. When
+// `exitCode` is given it receives the tool's exit status.
 // The tool's output is appended to TOOL_OUTPUT_LOG_NAME in WorkFolder when
 // that folder exists, else discarded.
 bool RunTool(const std::string& program, const std::string& commandLine,
@@ -34,10 +34,10 @@ bool RunTool(const std::string& program, const std::string& commandLine,
 // Makes "unzip.com", "zip.com" and "7za.exe" in WorkFolder symbolic links
 // to Info-ZIP UnZip, our packer and 7-Zip's 7za. The packer is looked for
 // only in `packerFolder` when one is given, else beside the running
-// program, then in PATH. Every tool found is linked; false when a tool that the selected
-// packer needs (UnZip always, our packer or 7za when chosen) is missing or
-// cannot be linked, with `problem` naming each such tool and the package
-// that provides it, in log lines.
+// program, then in PATH. Every tool found is linked; false when a tool
+// that the selected packer needs (UnZip always, our packer or 7za when
+// chosen) is missing or cannot be linked, with `problem` naming each such
+// tool and the package that provides it, in log lines.
 bool ProvideToolFiles(std::string& problem, const std::string& packerFolder = std::string());
 
 // The command lines, exactly as the conversion passes them to RunTool.
