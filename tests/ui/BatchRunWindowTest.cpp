@@ -98,12 +98,16 @@ protected:
         sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
         sim.MouseClick();
     }
-    // Runs `action` once, `ms` after now, from inside whatever pumps events.
-    void During(int ms, std::function<void()> action) {
-        timer_.Bind(wxEVT_TIMER, [action](wxTimerEvent&) { action(); });
-        timer_.StartOnce(ms);
+    // Runs `action` once, from inside the run's event pump, as soon as a
+    // run has started (however long the window takes to come up).
+    void WhenBusy(std::function<void()> action) {
+        timer_.Bind(wxEVT_TIMER, [this, action](wxTimerEvent&) {
+            if (busyFlag == 0) return;
+            timer_.Stop();
+            action();
+        });
+        timer_.Start(50);
     }
-
     std::string games;
     MainDialog* dialog = nullptr;
     wxTimer timer_;
@@ -161,7 +165,7 @@ TEST_F(BatchRunWindowTest, ExitDuringARunSaysIAmBusyAndTheRunGoesOn) {
     MessageBoxRecorder recorder;
     wxString processLabel;
     bool configEnabled = true;
-    During(300, [&] {
+    WhenBusy([&] {
         processLabel = Label(IDC_PROCESS);
         configEnabled = dialog->FindWindow(IDC_CONFIG)->IsEnabled();
         SaveScreenshot("main_during_run", false);
@@ -190,7 +194,7 @@ TEST_F(BatchRunWindowTest, AbortBetweenArchivesAsksAndYesListsTheRestAsFailed) {
     MessageBoxRecorder recorder;
     recorder.Answer(wxID_YES);  // start converting?
     recorder.Answer(wxID_YES);  // stop converting?
-    During(300, [&] { ClickOn(IDC_PROCESS); });
+    WhenBusy([&] { ClickOn(IDC_PROCESS); });
     ShowDialog([&] { UseSlowPacker(); });
     ASSERT_TRUE(WaitForCounter("1 / 2"));
     ASSERT_EQ(recorder.Boxes().size(), 2u);
@@ -209,7 +213,7 @@ TEST_F(BatchRunWindowTest, EscDuringARunAsksAndNoGoesOn) {
     MessageBoxRecorder recorder;
     recorder.Answer(wxID_YES);  // start converting?
     recorder.Answer(wxID_NO);   // stop converting?
-    During(300, [&] {
+    WhenBusy([&] {
         wxUIActionSimulator sim;
         sim.MouseMove(dialog->GetScreenRect().GetTopLeft() + wxPoint(60, 300));
         sim.Char(WXK_ESCAPE);
@@ -255,7 +259,15 @@ TEST_F(BatchRunWindowTest, TheFileDialogDeliversTheChosenArchive) {
         wildcard = shown->GetWildcard();
         multiple = shown->HasFlag(wxFD_MULTIPLE);
         shown->SetPath(wxString::FromUTF8(game));
-        During(1500, [&] { shown->EndModal(wxID_OK); });
+        // Accepted once the chooser has taken the file in.
+        timer_.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxArrayString paths;
+            shown->GetPaths(paths);
+            if (paths.empty()) return;
+            timer_.Stop();
+            shown->EndModal(wxID_OK);
+        });
+        timer_.Start(200);
     };
     ClickOn(IDC_PROCESS);
     ASSERT_TRUE(WaitForCounter("1 / 1", 20000));

@@ -124,6 +124,12 @@ int main(int argc, char** argv) {
     setenv("PATH", (testRoot + "bin:" + std::getenv("PATH")).c_str(), 1);
     InitProcessFolders();
 
+    // A failed toolkit check is a test failure, not a dialog nobody closes.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+        ADD_FAILURE() << "toolkit check failed at " << file << ":" << line << " in " << func << ": "
+                      << cond << " " << msg;
+    });
     int result = 1;
     if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit()) {
         // Inside the main loop, as the program's dialog runs.
