@@ -208,7 +208,8 @@ TEST_F(BatchRunWindowTest, AbortBetweenArchivesAsksAndYesListsTheRestAsFailed) {
 }
 
 TEST_F(BatchRunWindowTest, EscDuringARunAsksAndNoGoesOn) {
-    const std::vector<std::string> list = {Game("one.jar"), Game("two.jar")};
+    // The second path is longer than the current-file text shows.
+    const std::vector<std::string> list = {Game("one.jar"), Game(std::string(80, 'x') + ".jar")};
     MainDialog::SetStartArguments(list);
     MessageBoxRecorder recorder;
     recorder.Answer(wxID_YES);  // start converting?
@@ -224,6 +225,7 @@ TEST_F(BatchRunWindowTest, EscDuringARunAsksAndNoGoesOn) {
     EXPECT_EQ(recorder.Boxes()[1].caption, "Abort?");
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(Outputs(), 2);
+    EXPECT_EQ(Label(IDC_CURRENT_FILE), "..." + list[1].substr(list[1].size() - 75));
 }
 
 TEST_F(BatchRunWindowTest, DropWithoutArchivesStillRunsAndTooManyFilesCutsTheList) {
