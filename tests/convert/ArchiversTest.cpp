@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBinFolder = COBALTRIX_BIN_DIR;
-const fs::path kCorpus = COBALTRIX_CORPUS;
+const fs::path kCorpus = COBALTRIX_TEST_CORPUS;
 
 void WriteFile(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());

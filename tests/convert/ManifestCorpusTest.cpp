@@ -15,7 +15,7 @@
 namespace manifest_test {
 namespace {
 
-const fs::path corpusFolder = "/work/shared/corpus";
+const fs::path corpusFolder = COBALTRIX_TEST_CORPUS;
 
 struct Attribute {
     std::string name;

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kKzip = std::string(COBALTRIX_BIN_DIR) + "cobaltrix-kzip";
-const fs::path kCorpus = COBALTRIX_CORPUS;
+const fs::path kCorpus = COBALTRIX_TEST_CORPUS;
 
 void WriteFile(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());

@@ -5,7 +5,8 @@
 #
 #   tools/kzip/bench_packers.sh [-k path/to/cobaltrix-kzip] [-s] [game.jar ...]
 #
-# Without archives it takes every .jar of /work/shared/corpus. -s skips
+# Without archives it takes every .jar of the shared corpus beside the
+# repository. -s skips
 # advzip -4, which takes seconds to tens of seconds per archive.
 set -euo pipefail
 
@@ -32,7 +33,7 @@ for tool in 7za zip advzip unzip; do
 done
 
 jars=("$@")
-[ ${#jars[@]} -gt 0 ] || jars=(/work/shared/corpus/*.jar)
+[ ${#jars[@]} -gt 0 ] || jars=("$here"/../../../shared/corpus/*.jar)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench-packers-XXXXXX")
 trap 'rm -rf "$work"' EXIT
