@@ -16,6 +16,7 @@
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "convert/ChildWait.h"
+#include "platform/FileSystem.h"
 #include "ui/MainDialog.h"
 #include "xml/UiTexts.h"
 
@@ -84,8 +85,10 @@ void MainDialog::OnDropFiles(wxDropFilesEvent& event) {
 void MainDialog::OnStartTimer(wxTimerEvent& event) {
     startTimer_.Stop();
     fileCount = 0;
+    // A shell passes paths as typed; the conversion works in another
+    // folder, so relative ones are made full against the starting folder.
     for (const std::string& argument : startArguments)
-        if (!TakePath(argument, true)) break;
+        if (!TakePath(MakeFullPath(argument), true)) break;
     if (fileCount == 0) return;
     if (fileCount > 1 && wxMessageBox(MainText("CMDPromt"), "Warning",
                                       wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)

@@ -33,9 +33,10 @@ has_output() { ls "$root/games" | grep -q '_new\.jar$'; }
 key_to() { xdotool mousemove --window "$1" "$2" "$3" && sleep 0.3 && xdotool key "$4"; }
 ends() { wait_for 150 bash -c "! kill -0 $1 2>/dev/null"; }
 
-# One archive: converted without a question.
+# One archive, named relative to the current folder: converted without a
+# question.
 cp "$demo" "$root/games/魔法王国.jar"
-"$program" "$root/games/魔法王国.jar" &
+(cd "$root" && exec "$program" "games/魔法王国.jar") &
 pid=$!
 wait_for 300 has_output || fail "no converted archive appeared"
 sleep 0.5
