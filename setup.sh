@@ -14,6 +14,8 @@ packages=(
   unicode-data bzip2
   # the desktop program and its tests under a virtual display
   libwxgtk3.2-dev xvfb xdotool fonts-noto-cjk imagemagick
+  # the benchmark scripts
+  bc linux-perf
 )
 
 missing=()

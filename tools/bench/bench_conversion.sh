@@ -13,7 +13,11 @@
 # noisy machine's hiccups out of the comparison. The bare commands are all
 # the tool runs a conversion makes: unpack the game, extract the helper
 # canvas (and the Nokia classes when the log says the game needs them)
-# from the helper package, pack the tree.
+# from the helper package, pack the tree, remove the tree. Where perf is
+# available, the CPU time of cobaltrix-cli itself (without its children)
+# is shown too: it is our own work without the file system's share, which
+# on a disk-backed temporary folder dominates the removal of the tree.
+# Set TEMP to choose the temporary folder (a tmpfs shows the code's cost).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,9 +40,11 @@ if [ $# -eq 0 ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TEMP="$work/temp" COBALTRIX_REGISTRY_ROOT="$work/registry"
+export TEMP="${TEMP:-$work/temp}/cobaltrix-bench.$$" COBALTRIX_REGISTRY_ROOT="$work/registry"
 mkdir -p "$TEMP" "$work/games"
+trap 'rm -rf "$work" "$TEMP"' EXIT
+have_perf=0
+perf stat --no-inherit -e task-clock -x, -o /dev/null true 2>/dev/null && have_perf=1
 
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
@@ -54,40 +60,55 @@ convert_once() {
   elapsed "$t0" "$t1"
 }
 
+# The CPU seconds of cobaltrix-cli alone in one conversion.
+own_cpu_once() {
+  rm -rf "$work/games"/*; cp "$1" "$work/games/$2"
+  perf stat --no-inherit -e task-clock -x, -o "$work/perf" \
+    "$bin/cobaltrix-cli" --packer "$3" "$work/games/$2" >/dev/null 2>&1 || true
+  awk -F, '/task-clock/ { print $1 / 1000 }' "$work/perf"
+}
+
 # The same tool runs, bare; prints their wall time.
 bare_once() {
-  rm -rf "$work/bare"; mkdir -p "$work/bare/tree"; cp "$package" "$work/bare/Tarnlockcom.zip"
+  # In the same temporary folder as the conversion, so both meet the same file system.
+  local bare="$TEMP/bare"
+  rm -rf "$bare"; mkdir -p "$bare/tree"; cp "$package" "$bare/Tarnlockcom.zip"
   local t0 t1
   t0=$(now)
-  unzip -qq -o "$work/games/$2" -d "$work/bare/tree" >/dev/null 2>&1 || true
-  (cd "$work/bare/tree" && unzip -qq -o ../Tarnlockcom.zip 'com/zidodevudurududu/*' >/dev/null 2>&1) || true
+  unzip -qq -o "$work/games/$2" -d "$bare/tree" >/dev/null 2>&1 || true
+  (cd "$bare/tree" && unzip -qq -o ../Tarnlockcom.zip 'com/zidodevudurududu/*' >/dev/null 2>&1) || true
   if [ "$4" = 1 ]; then
-    (cd "$work/bare/tree" && unzip -qq -o ../Tarnlockcom.zip 'com/nokia/*' >/dev/null 2>&1) || true
+    (cd "$bare/tree" && unzip -qq -o ../Tarnlockcom.zip 'com/nokia/*' >/dev/null 2>&1) || true
   fi
   if [ "$3" = kzip ]; then
-    (cd "$work/bare/tree" && "$bin/cobaltrix-kzip" /r /y ../out.jar '*' >/dev/null 2>&1)
+    (cd "$bare/tree" && "$bin/cobaltrix-kzip" /r /y ../out.jar '*' >/dev/null 2>&1)
   else
-    (cd "$work/bare/tree" && 7za a -tzip -y -r -- ../out.jar '*' >/dev/null 2>&1)
+    (cd "$bare/tree" && 7za a -tzip -y -r -- ../out.jar '*' >/dev/null 2>&1)
   fi
+  rm -rf "$bare/tree"
   t1=$(now)
   elapsed "$t0" "$t1"
 }
 
-printf '%-34s %7s %9s %9s %7s\n' "archive" "packer" "ours(s)" "bare(s)" "own %"
+printf '%-34s %7s %9s %9s %7s %9s %7s\n' "archive" "packer" "ours(s)" "bare(s)" "diff %" "ownCPU(s)" "cpu %"
 for packer in kzip 7za; do
-  total_ours=0; total_bare=0
+  total_ours=0; total_bare=0; total_cpu=0
   for jar in "$@"; do
     name=$(basename "$jar")
-    ours=1000; bare=1000
+    ours=1000; bare=1000; cpu=1000
     for ((run = 0; run < runs; run++)); do
       ours=$(min "$ours" "$(convert_once "$jar" "$name" "$packer")")
       nokia=0; grep -q "Nokia API" "$work/log" && nokia=1
       bare=$(min "$bare" "$(bare_once "$jar" "$name" "$packer" "$nokia")")
+      [ $have_perf = 1 ] && cpu=$(min "$cpu" "$(own_cpu_once "$jar" "$name" "$packer")")
     done
+    [ $have_perf = 1 ] || cpu=0
     total_ours=$(echo "$total_ours + $ours" | bc -l); total_bare=$(echo "$total_bare + $bare" | bc -l)
-    printf '%-34s %7s %9.3f %9.3f %6.1f%%\n' "${name:0:34}" "$packer" "$ours" "$bare" \
-      "$(echo "100 * ($ours - $bare) / $ours" | bc -l)"
+    total_cpu=$(echo "$total_cpu + $cpu" | bc -l)
+    printf '%-34s %7s %9.3f %9.3f %6.1f%% %9.4f %6.1f%%\n' "${name:0:34}" "$packer" "$ours" "$bare" \
+      "$(echo "100 * ($ours - $bare) / $ours" | bc -l)" "$cpu" "$(echo "100 * $cpu / $ours" | bc -l)"
   done
-  printf '%-34s %7s %9.3f %9.3f %6.1f%%\n\n' "TOTAL" "$packer" "$total_ours" "$total_bare" \
-    "$(echo "100 * ($total_ours - $total_bare) / $total_ours" | bc -l)"
+  printf '%-34s %7s %9.3f %9.3f %6.1f%% %9.4f %6.1f%%\n\n' "TOTAL" "$packer" "$total_ours" "$total_bare" \
+    "$(echo "100 * ($total_ours - $total_bare) / $total_ours" | bc -l)" "$total_cpu" \
+    "$(echo "100 * $total_cpu / $total_ours" | bc -l)"
 done
