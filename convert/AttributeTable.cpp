@@ -38,23 +38,11 @@ constexpr bool SumsMatchNames() {
 }
 static_assert(SumsMatchNames(), "a fixed slot's key must be the byte sum of its name");
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 }  // namespace
 
 std::string_view FixedSlotName(int slot) {
     if (slot < 0 || slot >= FIXED_SLOT_COUNT) return {};
     return fixedSlots[static_cast<std::size_t>(slot)].name;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
 }
 
 int FixedSlotFor(std::string_view name) {

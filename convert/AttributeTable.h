@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/TextHelpers.h"
+
 inline constexpr int ATTRIBUTE_SLOT_COUNT = 2560;
 
 // The fixed slots; every other attribute line takes the next free slot.
@@ -34,10 +36,6 @@ std::string_view FixedSlotName(int slot);
 // candidate, a comparison without regard to case confirms it. -1 for any
 // other name.
 int FixedSlotFor(std::string_view name);
-
-// True when both byte strings are equal with ASCII letters compared without
-// regard to case.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Some 160 KB: keep one per conversion in static or heap storage.
 struct AttributeTable {

@@ -10,6 +10,7 @@
 #include "convert/Archivers.h"
 #include "convert/FolderWalker.h"
 #include "convert/JarConversion.h"
+#include "convert/TextHelpers.h"
 #include "convert/Utf8Gbk.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
@@ -44,15 +45,7 @@ void RemoveRunFiles() {
 }  // namespace
 
 bool HasJarExtension(std::string_view path) {
-    if (path.size() < 4) return false;
-    const std::string_view tail = path.substr(path.size() - 4);
-    static constexpr char kJar[] = ".jar";
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = tail[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kJar[i]) return false;
-    }
-    return true;
+    return path.size() >= 4 && EqualsIgnoreCase(path.substr(path.size() - 4), ".jar");
 }
 
 std::string ShortenPathForDisplay(std::string_view path) {

@@ -37,15 +37,6 @@ std::string FolderPartOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // Finds the entry of `folder` named `name` in any letter case; the exact
 // spelling wins when both exist.
 std::string FindIgnoringCase(const std::string& folder, std::string_view name, EntryKind kind) {
@@ -53,7 +44,7 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view name, E
     if (!ListFolder(folder, "*", entries)) return {};
     std::string match;
     for (const auto& e : entries) {
-        if (e.kind != kind || !EqualsIgnoringCase(e.name, name)) continue;
+        if (e.kind != kind || !EqualsIgnoreCase(e.name, name)) continue;
         if (e.name == name) return e.name;
         if (match.empty()) match = e.name;
     }

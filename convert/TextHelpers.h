@@ -31,6 +31,10 @@ void ReduceToSafeAscii(char* buffer);
 void StripFileNameChars(std::string& text);
 void StripFileNameChars(char* buffer);
 
+// True when both byte strings are equal with ASCII letters compared without
+// regard to case.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
 // Sum of the bytes taken as signed 8-bit values.
 std::int32_t CharSum(std::string_view text);
 
