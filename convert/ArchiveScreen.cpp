@@ -15,7 +15,6 @@ constexpr std::uint32_t kDirectoryHeaderSignature = 0x02014b50;
 constexpr std::size_t kEndOfDirectorySize = 22;
 constexpr std::size_t kDirectoryHeaderSize = 46;
 constexpr std::size_t kMaxCommentSize = 0xFFFF;
-constexpr unsigned kUnixHost = 3;
 
 // Little-endian reads that report an overrun instead of making one.
 class Bytes {
@@ -92,14 +91,15 @@ ArchiveScreenResult ScreenArchive(const std::string& path) {
     if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) {
         return Refuse("拒绝处理：ZIP64格式的压缩包，不像是手机游戏\r\n");
     }
-    if (!bytes.Has(directoryOffset, directorySize)) return result;
-
-    std::size_t at = directoryOffset;
+    // Bytes in front of the archive (a self-extractor's stub, or a forgery)
+    // shift every offset; the unarchiver allows for them, and so must we.
+    if (static_cast<std::uint64_t>(directoryOffset) + directorySize > end) return result;
+    const std::size_t shift = end - (static_cast<std::size_t>(directoryOffset) + directorySize);
+    std::size_t at = directoryOffset + shift;
     for (int i = 0; i < entries; ++i) {
         if (!bytes.Has(at, kDirectoryHeaderSize) || bytes.U32(at) != kDirectoryHeaderSignature) {
             return result;
         }
-        const unsigned host = bytes.U16(at + 4) >> 8;
         const std::uint32_t unpacked = bytes.U32(at + 24);
         const std::size_t nameLength = bytes.U16(at + 28);
         const std::size_t extraLength = bytes.U16(at + 30);
@@ -109,8 +109,10 @@ ArchiveScreenResult ScreenArchive(const std::string& path) {
             return result;
         }
         const std::string name(bytes.Text(at + kDirectoryHeaderSize, nameLength));
+        // Whatever system the entry claims to come from, a link's file type
+        // in the upper attribute bits makes the unarchiver create a link.
         const unsigned mode = externalAttributes >> 16;
-        if (host == kUnixHost && (mode & 0170000) == 0120000) {
+        if ((mode & 0170000) == 0120000) {
             return Refuse("拒绝处理：压缩包中含有符号链接:\r\n  " + name + "\r\n");
         }
         if (IsUnsafeName(name)) {

@@ -82,6 +82,11 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
             return batch;
     }
 
+    // Never empty a WorkFolder that is someone else's (or a link to one).
+    if (PathExists(WorkFolder) && !IsOwnFolder(WorkFolder)) {
+        LogPanel::Append("无法写入临时目录！\r\n  " + WorkFolder + "\r\n", true);
+        return batch;
+    }
     DeleteTree(WorkFolder);
     std::string toolProblem;
     if (!CreateWorkFolder() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
@@ -133,5 +138,5 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
 bool RemoveWorkFolderIfUnused() {
     FileLock lock;
     if (lock.TryAcquire(LockPath()) != FileLock::Result::Acquired) return false;
-    return DeleteTree(WorkFolder);
+    return IsOwnFolder(WorkFolder) && DeleteTree(WorkFolder);
 }

@@ -57,21 +57,4 @@ bool FolderWalker::WalkFolder(const std::string& folder, const std::string& patt
     return true;
 }
 
-bool DeleteTree(const std::string& folder) {
-    std::string base = folder;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    if (GetEntryKind(base) != EntryKind::Folder) return false;
-    std::vector<FolderEntry> entries;
-    if (ListFolder(base, "*.*", entries)) {
-        for (const auto& e : entries) {
-            const std::string path = base + "/" + e.name;
-            if (e.kind == EntryKind::Folder) {
-                DeleteTree(path);
-            } else {
-                // Files and links alike: unlinking a link never touches its target.
-                DeleteFileAt(path);
-            }
-        }
-    }
-    return RemoveEmptyFolder(base);
-}
+bool DeleteTree(const std::string& folder) { return RemoveFolderTree(folder); }

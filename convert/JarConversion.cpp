@@ -27,6 +27,10 @@ namespace {
 // are missing or damaged.
 constexpr int kUnzipWarningsOnly = 1;
 
+// The private copy of the archive that is screened and unpacked.
+// Not ".jar": a job folder, named after its archive, always ends so.
+constexpr char SOURCE_COPY_NAME[] = "Tarnlock_source.zip";
+
 std::string FileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -73,6 +77,33 @@ bool NormaliseManifestPath() {
            MoveFileReplace(from, canonicalFolder + "/MANIFEST.MF");
 }
 
+// The unarchiver may still have made what the screen could not see: a link
+// (which the steps below would follow out of the job folder) or a device.
+// Returns the first such entry, relative to `base`, or "" when there is
+// none. Owners get access to what the archive's modes locked, so the run
+// can remove the tree afterwards.
+std::string FindUnsafeEntry(const std::string& base, const std::string& folder, int depth) {
+    std::vector<FolderEntry> entries;
+    if (depth > 256 || !ListFolder(base + folder, "*", entries)) return {};
+    for (const auto& e : entries) {
+        const std::string relative = folder + e.name;
+        if (e.kind != EntryKind::File && e.kind != EntryKind::Folder) return relative;
+        MakeOwnerAccessible(base + relative);
+        if (e.kind == EntryKind::Folder) {
+            std::string inner = FindUnsafeEntry(base, relative + "/", depth + 1);
+            if (!inner.empty()) return inner;
+        }
+    }
+    return {};
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
 // The game's own copies of the packages that the conversion supplies or
 // emulates go before the scan; its other packages below com/ stay.
 void RemoveSuppliedPackages() {
@@ -102,23 +133,46 @@ bool Run(const std::string& sourcePath) {
     LogPanel::Append("\r\n=======================================\r\n开始处理:\r\n  " + path + "\r\n\r\n",
                      true);
 
-    const ArchiveScreenResult screen = ScreenArchive(path);
-    if (screen.verdict == ArchiveVerdict::Refused) {
-        LogPanel::Append(screen.reason, true);
+    // A '"' would end the quotes of the unpack command line early, and a
+    // line break in the name would add lines to the descriptors.
+    if (!QuotablePath(path) || HasControlCharacter(name)) {
+        LogPanel::Append("拒绝处理：文件名中含有双引号或控制字符\r\n", false);
         return false;
     }
 
-    if (!QuotablePath(path)) {
-        // A '"' would end the quotes of the unpack command line early.
-        LogPanel::Append("拒绝处理：文件名中含有双引号\r\n", false);
+    // The unarchiver reads its archive argument as a wildcard pattern
+    // ("a[1].jar" would find "a1.jar"), and the file could change between
+    // the screen and the unpacking: both work on a private copy instead.
+    const std::string copy = WorkFolder + SOURCE_COPY_NAME;
+    DeleteFileAt(copy);
+    const std::int64_t sourceSize = FileSize(path, true);
+    if (sourceSize < 0 || static_cast<std::uint64_t>(sourceSize) > MAX_UNPACKED_BYTES ||
+        !CopyFileTo(path, copy, true, true)) {
+        if (sourceSize > 0 && static_cast<std::uint64_t>(sourceSize) > MAX_UNPACKED_BYTES) {
+            LogPanel::Append("拒绝处理：文件过大，不像是手机游戏\r\n", true);
+        } else {
+            LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
+        }
+        return false;
+    }
+    const ArchiveScreenResult screen = ScreenArchive(copy);
+    if (screen.verdict == ArchiveVerdict::Refused) {
+        DeleteFileAt(copy);
+        LogPanel::Append(screen.reason, true);
         return false;
     }
 
     DeleteTree(JobFolder);
     int unzipStatus = 0;
-    if (!RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(path, name), WorkFolder,
-                 &unzipStatus)) {
+    const bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, name),
+                                  WorkFolder, &unzipStatus);
+    DeleteFileAt(copy);
+    if (!unpacked) {
         LogPanel::Append("无法解压！\r\n", false);
+        return false;
+    }
+    if (const std::string unsafe = FindUnsafeEntry(JobFolder, "", 0); !unsafe.empty()) {
+        LogPanel::Append("拒绝处理：压缩包中含有符号链接:\r\n  " + unsafe + "\r\n", true);
         return false;
     }
     if (!NormaliseManifestPath()) {

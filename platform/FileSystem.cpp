@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -108,9 +109,10 @@ bool SetReadOnly(const std::string& path, bool readOnly) {
     return chmod(path.c_str(), mode) == 0;
 }
 
-std::int64_t FileSize(const std::string& path) {
+std::int64_t FileSize(const std::string& path, bool followLink) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int r = followLink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
+    if (r != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -121,8 +123,9 @@ bool MoveFileReplace(const std::string& from, const std::string& to) {
     return DeleteFileAt(from);
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
-    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists,
+                bool followSourceLink) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | (followSourceLink ? 0 : O_NOFOLLOW));
     if (in < 0) return false;
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -158,6 +161,102 @@ bool DeleteFileAt(const std::string& path) { return unlink(path.c_str()) == 0; }
 bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }
 
 bool RemoveEmptyFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+namespace {
+
+constexpr int kMaxTreeDepth = 512;
+
+// Opens the folder `name` inside `parent` without following a link. A
+// folder its owner may not enter gets u+rwx first (through an O_PATH
+// handle, so the change reaches exactly the folder that was checked).
+int OpenChildFolder(int parent, const char* name) {
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    const int handle = openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) return -1;
+    struct stat st;
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(handle);
+    if (fstat(handle, &st) == 0 && st.st_uid == geteuid()) chmod(viaProc.c_str(), 0700);
+    close(handle);
+    return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes what the open folder `fd` holds; the handle stays open.
+void RemoveContents(int fd, int depth) {
+    const int listing = dup(fd);
+    if (listing < 0) return;
+    DIR* dir = fdopendir(listing);
+    if (dir == nullptr) {
+        close(listing);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    for (const auto& name : names) {
+        struct stat st;
+        if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode) && depth < kMaxTreeDepth) {
+            const int child = OpenChildFolder(fd, name.c_str());
+            if (child >= 0) {
+                RemoveContents(child, depth + 1);
+                close(child);
+            }
+            unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            unlinkat(fd, name.c_str(), 0);
+        }
+    }
+}
+
+}  // namespace
+
+bool RemoveFolderTree(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const auto slash = path.rfind('/');
+    const std::string parentPath =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    const int parent = open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return false;
+    const int fd = OpenChildFolder(parent, name.c_str());
+    bool removed = false;
+    if (fd >= 0) {
+        RemoveContents(fd, 0);
+        close(fd);
+        removed = unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+    }
+    close(parent);
+    return removed;
+}
+
+bool IsOwnFolder(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st;
+    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+bool MakeOwnerAccessible(const std::string& path) {
+    const int handle = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) return false;
+    struct stat st;
+    bool ok = fstat(handle, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+    if (ok) {
+        const mode_t wanted = S_IRUSR | S_IWUSR | (S_ISDIR(st.st_mode) ? S_IXUSR : 0);
+        if ((st.st_mode & wanted) != wanted) {
+            const std::string viaProc = "/proc/self/fd/" + std::to_string(handle);
+            ok = chmod(viaProc.c_str(), (st.st_mode & 07777) | wanted) == 0;
+        }
+    }
+    close(handle);
+    return ok;
+}
 
 bool CreatePrivateFolder(const std::string& path) {
     // A trailing '/' would make lstat follow a planted link.

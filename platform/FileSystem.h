@@ -32,16 +32,31 @@ bool ListFolder(const std::string& folder, std::string_view pattern,
 // Read-only attribute: no write permission for anyone.
 bool IsReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path, bool readOnly);
-std::int64_t FileSize(const std::string& path);  // -1 when it is not a regular file
+// -1 when it is not a regular file; a final link is followed only when asked.
+std::int64_t FileSize(const std::string& path, bool followLink = false);
 
 // Moves a file, replacing the target; across file systems it copies and
 // then deletes the source.
 bool MoveFileReplace(const std::string& from, const std::string& to);
 // Copies a regular file; the target is written without following a link.
-bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists);
+// The source is read through a final link only when `followSourceLink` is
+// set (a file the user named, never one from an archive).
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists,
+                bool followSourceLink = false);
 bool DeleteFileAt(const std::string& path);  // removes a file or a link, never its target
 bool CreateFolder(const std::string& path);  // one level
 bool RemoveEmptyFolder(const std::string& path);
+// Removes `folder` with everything in it, working from open folder handles
+// so that no path is resolved twice: a link swapped in meanwhile is
+// removed, never followed. Folders whose permissions an archive took away
+// are made accessible to their owner first. Entries that cannot be
+// removed stay. True when the folder itself was removed.
+bool RemoveFolderTree(const std::string& folder);
+// True when `path` is a real folder (not a link) owned by this user.
+bool IsOwnFolder(const std::string& path);
+// Gives the owner read and write access (and search access to a folder),
+// as an unarchiver may have restored stranger modes. Never through a link.
+bool MakeOwnerAccessible(const std::string& path);
 // Creates a folder that only this user may enter (mode 0700). Succeeds when
 // such a folder exists already; refuses a link, a non-folder and a folder
 // owned by someone else.

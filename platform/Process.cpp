@@ -89,6 +89,7 @@ WaitStatus WaitForChild(ChildProcess& child, int timeoutMs) {
     }
     // No pidfd: poll the child in short naps.
     for (int waited = 0;; waited += 5) {
+        errno = 0;
         if (Reap(child, false)) return WaitStatus::Exited;
         if (errno == ECHILD) return WaitStatus::Failed;
         if (waited >= timeoutMs) return WaitStatus::TimedOut;

@@ -3,12 +3,11 @@
 #include "platform/Process.h"
 
 bool OpenWithDefaultProgram(const std::string& target) {
+    // A short-lived shell starts xdg-open in the background and ends at
+    // once, so the viewer is never our child and never left unreaped.
     ChildProcess child;
-    if (!StartProcess({"xdg-open", target}, "", "", child)) return false;
-    // xdg-open hands the target over and ends quickly; reap it when it has.
-    if (WaitForChild(child, 2000) != WaitStatus::Exited) {
-        // Left to finish on its own; it is reparented when we exit.
-    }
+    if (!StartProcess({"sh", "-c", "xdg-open \"$1\" &", "sh", target}, "", "", child)) return false;
+    const bool started = WaitForChild(child, 5000) == WaitStatus::Exited && child.exitCode == 0;
     CloseChild(child);
-    return true;
+    return started;
 }

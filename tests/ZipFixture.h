@@ -15,6 +15,7 @@ struct ZipFixtureEntry {
     std::string data;
     std::uint32_t unixMode = 0100644;       // 0120777 makes a symbolic link
     std::uint32_t claimedSize = UINT32_MAX;  // the uncompressed size to claim; UINT32_MAX: the real one
+    std::uint8_t host = 3;                   // the system the entry claims to come from (3: Unix)
 };
 
 inline std::string BuildZip(const std::vector<ZipFixtureEntry>& entries) {
@@ -40,7 +41,7 @@ inline std::string BuildZip(const std::vector<ZipFixtureEntry>& entries) {
         out += e.name + e.data;
 
         u32(directory, 0x02014b50);
-        u16(directory, 0x031E);  // made by Unix, version 3.0
+        u16(directory, static_cast<std::uint32_t>(e.host) << 8 | 0x1E);  // made by, version 3.0
         u16(directory, 10), u16(directory, 0), u16(directory, 0), u16(directory, 0), u16(directory, 0x21);
         u32(directory, crc), u32(directory, size), u32(directory, claimed);
         u16(directory, static_cast<std::uint32_t>(e.name.size())), u16(directory, 0), u16(directory, 0);

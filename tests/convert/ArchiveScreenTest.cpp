@@ -15,6 +15,11 @@ TEST(ArchiveScreen, RefusesHostileEntriesAndAcceptsGames) {
     const Case cases[] = {
         {"a plain game", {manifest, {"a/B.class", "x"}, {"a/b.class", "y"}}, ArchiveVerdict::Acceptable},
         {"a symbolic link", {manifest, {"evil", "/etc/passwd", 0120777}}, ArchiveVerdict::Refused},
+        // The unarchiver makes links for entries from other systems too.
+        {"a link from host 5", {manifest, {"evil", "/etc", 0120777, UINT32_MAX, 5}}, ArchiveVerdict::Refused},
+        {"a link from host 16", {manifest, {"evil", "/etc", 0120777, UINT32_MAX, 16}}, ArchiveVerdict::Refused},
+        {"a link from host 30", {manifest, {"evil", "/etc", 0120777, UINT32_MAX, 30}}, ArchiveVerdict::Refused},
+        {"a DOS entry", {manifest, {"a.class", "x", 0, UINT32_MAX, 0}}, ArchiveVerdict::Acceptable},
         {"an absolute path", {manifest, {"/tmp/evil.class", "x"}}, ArchiveVerdict::Refused},
         {"a climb out", {manifest, {"a/../../evil.class", "x"}}, ArchiveVerdict::Refused},
         {"a backslash climb", {manifest, {"..\\evil.class", "x"}}, ArchiveVerdict::Refused},
@@ -31,6 +36,16 @@ TEST(ArchiveScreen, RefusesHostileEntriesAndAcceptsGames) {
         EXPECT_EQ(c.verdict, r.verdict) << c.what;
         if (c.verdict == ArchiveVerdict::Refused) EXPECT_FALSE(r.reason.empty()) << c.what;
     }
+}
+
+TEST(ArchiveScreen, SeesThroughBytesInFrontOfTheArchive) {
+    // The unarchiver shifts every offset by what stands in front; so do we.
+    TempFolder temp;
+    const std::string path = temp / "pre.jar";
+    std::ofstream(path, std::ios::binary)
+        << std::string(100, '\0')
+        << BuildZip({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n"}, {"com", "/tmp", 0120777}});
+    EXPECT_EQ(ArchiveVerdict::Refused, ScreenArchive(path).verdict);
 }
 
 TEST(ArchiveScreen, LeavesUnreadableFilesToTheUnarchiver) {

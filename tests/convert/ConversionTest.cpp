@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -268,6 +269,47 @@ TEST_F(ConversionTest, EntriesDifferingInCaseAndTheCanonicalManifestSurvive) {
     EXPECT_EQ("A", Slurp(unpacked + "g/A.class"));
     EXPECT_TRUE(fs::exists(unpacked + "META-INF/MANIFEST.MF"));
     EXPECT_FALSE(fs::exists(unpacked + "Meta-inf"));
+}
+
+TEST_F(ConversionTest, HostileArchivesNeverReachOutsideTheJobFolder) {
+    // A folder outside that a link in an archive would point at.
+    TempFolder outside;
+    fs::create_directories(outside.Path() + "nokia/mid/sound");
+    std::ofstream(outside.Path() + "nokia/mid/sound/precious.txt") << "keep";
+    const ZipFixtureEntry manifest{"META-INF/MANIFEST.MF", kManifest};
+    const ZipFixtureEntry comLink{"com", outside.Path(), 0120777, UINT32_MAX, 5};
+    std::ofstream(source + "pre.jar", std::ios::binary)
+        << std::string(100, 'x') << BuildZip({manifest, {"com", outside.Path(), 0120777}});
+    const std::string host5 = AddGame("h5.jar", {manifest, comLink});
+    // Named like a wildcard pattern that matches another archive beside it.
+    const std::string pattern = AddGame("a[1].jar", {manifest, {"g/Main.class", "x"}});
+    AddGame("a1.jar", {{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMIDlet-Name: Other\r\n"}});
+    const std::string lineBreak = source + "g\nMIDlet-Delete-Confirm: hi.jar";
+    fs::copy_file(source + "a1.jar", lineBreak);
+
+    const BatchResult result = Convert({source + "pre.jar", host5, pattern, lineBreak});
+    EXPECT_EQ((std::vector<int>{0, 0, 1, 0}), result.results) << log;
+    EXPECT_TRUE(fs::exists(outside.Path() + "nokia/mid/sound/precious.txt"));
+    EXPECT_FALSE(fs::exists(outside.Path() + "zidodevudurududu"));
+    EXPECT_TRUE(LogHasInOrder({"pre.jar", "拒绝处理：压缩包中含有符号链接", "h5.jar",
+                               "拒绝处理：压缩包中含有符号链接", "a[1].jar", "转换完成",
+                               "拒绝处理：文件名中含有双引号或控制字符"}))
+        << log;
+    // The converted archive is the one that was named, not the pattern's match.
+    EXPECT_NE(std::string::npos, Slurp(source + "Cobaltrix_out/a[1]_new.jad").find("MIDlet-Name: Game\r\n"));
+}
+
+TEST_F(ConversionTest, WorkFolderOfAnotherUserIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder away";
+    fs::create_directories(WorkFolder + "theirs");
+    std::ofstream(WorkFolder + "theirs/file") << "x";
+    ASSERT_EQ(0, chown(WorkFolder.c_str(), 65534, 65534));
+    const BatchResult result = Convert({AddGame("a.jar", {{"META-INF/MANIFEST.MF", kManifest}})});
+    EXPECT_FALSE(result.started);
+    EXPECT_NE(std::string::npos, log.find("无法写入临时目录！")) << log;
+    EXPECT_TRUE(fs::exists(WorkFolder + "theirs/file"));
+    EXPECT_FALSE(RemoveWorkFolderIfUnused());
+    EXPECT_TRUE(fs::exists(WorkFolder + "theirs/file"));
 }
 
 TEST_F(ConversionTest, DamagedArchivesFail) {
