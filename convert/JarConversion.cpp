@@ -41,40 +41,36 @@ std::string FolderPartOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Finds the entry of `folder` named `name` in any letter case; the exact
-// spelling wins when both exist.
-std::string FindIgnoringCase(const std::string& folder, std::string_view name, EntryKind kind) {
+// The entries of `folder` named `name` in any letter case, the exact
+// spelling first.
+std::vector<std::string> FindIgnoringCase(const std::string& folder, std::string_view name,
+                                          EntryKind kind) {
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, "*", entries)) return {};
-    std::string match;
+    std::vector<std::string> matches;
+    if (!ListFolder(folder, "*", entries)) return matches;
     for (const auto& e : entries) {
         if (e.kind != kind || !EqualsIgnoreCase(e.name, name)) continue;
-        if (e.name == name) return e.name;
-        if (match.empty()) match = e.name;
+        matches.insert(e.name == name ? matches.begin() : matches.end(), e.name);
     }
-    return match;
+    return matches;
 }
 
 // Archives made on systems that ignore letter case carry the manifest as
 // "Meta-inf/MANIFEST.MF" and the like; phones look for the exact name, so
 // it is moved there. True when JobFolder then holds "META-INF/MANIFEST.MF".
 bool NormaliseManifestPath() {
-    const std::string folderName = FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder);
-    if (folderName.empty()) return false;
-    const std::string fileName =
-        FindIgnoringCase(JobFolder + folderName + "/", "MANIFEST.MF", EntryKind::File);
-    if (fileName.empty()) return false;
-    if (folderName == "META-INF" && fileName == "MANIFEST.MF") return true;
-
     const std::string canonicalFolder = JobFolder + "META-INF";
-    if (!IsFolder(canonicalFolder) &&
-        !MoveFileReplace(JobFolder + folderName, canonicalFolder)) {
-        return false;
+    const std::string canonical = canonicalFolder + "/MANIFEST.MF";
+    for (const auto& folderName : FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder)) {
+        const auto files =
+            FindIgnoringCase(JobFolder + folderName + "/", "MANIFEST.MF", EntryKind::File);
+        if (files.empty()) continue;
+        const std::string found = JobFolder + folderName + "/" + files.front();
+        if (found == canonical) return true;
+        if (!IsFolder(canonicalFolder) && !CreateFolder(canonicalFolder)) return false;
+        return MoveFileReplace(found, canonical);
     }
-    const std::string from =
-        (IsFolder(JobFolder + folderName) ? JobFolder + folderName : canonicalFolder) + "/" + fileName;
-    return from == canonicalFolder + "/MANIFEST.MF" ||
-           MoveFileReplace(from, canonicalFolder + "/MANIFEST.MF");
+    return false;
 }
 
 // The unarchiver may still have made what the screen could not see: a link
