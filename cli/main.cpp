@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     int packer = -1;
     std::vector<std::string> archives;
+    bool namedFiles = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -122,11 +123,13 @@ int main(int argc, char** argv) {
         } else if (HasJarExtension(arg)) {
             // The conversion runs its tools in another folder: paths must be full.
             archives.push_back(MakeFullPath(arg));
+            namedFiles = true;
         } else {
             std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n", arg.c_str());
+            namedFiles = true;
         }
     }
-    if (archives.empty() && argc > 1 && settingsFile.empty()) {
+    if (archives.empty() && namedFiles) {
         std::fprintf(stderr, "cobaltrix-cli: no .jar archive to convert\n");
         return kExitUsage;
     }
