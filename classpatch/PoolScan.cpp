@@ -16,10 +16,16 @@ const char* KindName(std::uint8_t tag) {
     }
 }
 
-bool Expect(const ClassImage& image, const PoolScan& scan, std::uint32_t from, std::size_t field,
-            std::uint8_t tag, std::string& problem) {
+// The reference at `field` bytes behind the tag of entry `from` names an
+// entry with tag `tag`. Inline: it runs for every reference of every class.
+inline bool Refers(const ClassImage& image, const PoolScan& scan, std::uint32_t from,
+                   std::size_t field, std::uint8_t tag) {
+    return TagOf(image, scan, image.U2At(scan.slots[from] + field)) == tag;
+}
+
+[[gnu::cold]] bool BadReference(const ClassImage& image, const PoolScan& scan, std::uint32_t from,
+                                std::size_t field, std::uint8_t tag, std::string& problem) {
     const std::uint16_t target = image.U2At(scan.slots[from] + field);
-    if (TagOf(image, scan, target) == tag) return true;
     problem = "constant #" + std::to_string(from) + " refers to #" + std::to_string(target) +
               ", which is not a " + KindName(tag) + " constant";
     return false;
@@ -49,19 +55,22 @@ bool CheckPoolReferences(const ClassImage& image, const PoolScan& scan, std::str
         switch (TagOf(image, scan, i)) {
             case CONSTANT_Class:
             case CONSTANT_String:
-                if (!Expect(image, scan, i, 1, CONSTANT_Utf8, problem)) return false;
+                if (!Refers(image, scan, i, 1, CONSTANT_Utf8))
+                    return BadReference(image, scan, i, 1, CONSTANT_Utf8, problem);
                 break;
             case CONSTANT_Fieldref:
             case CONSTANT_Methodref:
             case CONSTANT_InterfaceMethodref:
-                if (!Expect(image, scan, i, 1, CONSTANT_Class, problem) ||
-                    !Expect(image, scan, i, 3, CONSTANT_NameAndType, problem))
-                    return false;
+                if (!Refers(image, scan, i, 1, CONSTANT_Class))
+                    return BadReference(image, scan, i, 1, CONSTANT_Class, problem);
+                if (!Refers(image, scan, i, 3, CONSTANT_NameAndType))
+                    return BadReference(image, scan, i, 3, CONSTANT_NameAndType, problem);
                 break;
             case CONSTANT_NameAndType:
-                if (!Expect(image, scan, i, 1, CONSTANT_Utf8, problem) ||
-                    !Expect(image, scan, i, 3, CONSTANT_Utf8, problem))
-                    return false;
+                if (!Refers(image, scan, i, 1, CONSTANT_Utf8))
+                    return BadReference(image, scan, i, 1, CONSTANT_Utf8, problem);
+                if (!Refers(image, scan, i, 3, CONSTANT_Utf8))
+                    return BadReference(image, scan, i, 3, CONSTANT_Utf8, problem);
                 break;
             default:
                 break;
