@@ -142,13 +142,13 @@ bool Run(const std::string& sourcePath) {
     const std::string copy = WorkFolder + SOURCE_COPY_NAME;
     DeleteFileAt(copy);
     const std::int64_t sourceSize = FileSize(path, true);
-    if (sourceSize < 0 || static_cast<std::uint64_t>(sourceSize) > MAX_UNPACKED_BYTES ||
-        !CopyFileTo(path, copy, true, true)) {
-        if (sourceSize > 0 && static_cast<std::uint64_t>(sourceSize) > MAX_UNPACKED_BYTES) {
-            LogPanel::Append("拒绝处理：文件过大，不像是手机游戏\r\n", true);
-        } else {
-            LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
-        }
+    if (sourceSize > static_cast<std::int64_t>(MAX_UNPACKED_BYTES)) {
+        LogPanel::Append("拒绝处理：文件过大，不像是手机游戏\r\n", true);
+        return false;
+    }
+    if (sourceSize < 0 || !CopyFileTo(path, copy, true, true)) {
+        // What the unarchiver would have found: nothing to unpack.
+        LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
         return false;
     }
     const ArchiveScreenResult screen = ScreenArchive(copy);
