@@ -54,21 +54,15 @@ void AboutDialog::CreateControls() {
     text(IDC_HOMEPAGE, "Home Page", place(40, 32, 157, 8), wxALIGN_LEFT);
     r = place(10, 50, 260, 1);
     new wxStaticLine(this, wxID_ANY, r.GetPosition(), wxSize(r.width, 2), wxLI_HORIZONTAL);
-    text(IDC_WELCOME, L"欢迎使用Cobaltrix!", place(10, 58, 255, 8), wxALIGN_CENTRE_HORIZONTAL);
+    text(IDC_WELCOME, WelcomeText(), place(10, 58, 255, 8), wxALIGN_CENTRE_HORIZONTAL);
 
     const struct {
         int id;
         const wchar_t* label;
         wxRect rect;
     } paragraphs[] = {
-        {IDC_DESCRIPTION,
-         L"Cobaltrix可以让手机Java游戏全屏运行，并修正键码等兼容性问题，\n"
-         L"使大多数Nokia Series 40游戏可以在其他手机上运行。",
-         place(10, 74, 255, 32)},
-        {IDC_NOTE,
-         L"全部功能需要支持MIDP 2.0的手机；在MIDP 1.0手机上部分功能不可用。\n"
-         L"如有问题，欢迎来信。",
-         place(10, 114, 255, 18)},
+        {IDC_DESCRIPTION, DescriptionText(), place(10, 74, 255, 32)},
+        {IDC_NOTE, NoteText(), place(10, 114, 255, 18)},
     };
     // Broken where the sentences allow; wrapped further only if a font is wider.
     for (const auto& p : paragraphs) {
@@ -91,6 +85,20 @@ void AboutDialog::InitControls() {
     mail->SetLabel(ToMailAddress(mail->GetLabel()));
     HyperlinkStatic::Attach(mail);
 }
+
+const wchar_t* AboutDialog::WelcomeText() { return L"欢迎使用Cobaltrix!"; }
+
+const wchar_t* AboutDialog::DescriptionText() {
+    return L"Cobaltrix可以让手机Java游戏全屏运行，并修正键码等兼容性问题，\n"
+           L"使大多数Nokia Series 40游戏可以在其他手机上运行。";
+}
+
+const wchar_t* AboutDialog::NoteText() {
+    return L"全部功能需要支持MIDP 2.0的手机；在MIDP 1.0手机上部分功能不可用。\n"
+           L"如有问题，欢迎来信。";
+}
+
+const wchar_t* AboutDialog::WrittenMailAddress() { return MAIL_WRITTEN; }
 
 wxString AboutDialog::MailLinkText() {
     return ToMailAddress(MAIL_WRITTEN);

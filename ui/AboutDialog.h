@@ -19,6 +19,13 @@ class AboutDialog : public wxDialog {
 public:
     explicit AboutDialog(wxWindow* parent);
 
+    // The words of the box, shared with the sheet's About page.
+    static const wchar_t* WelcomeText();
+    static const wchar_t* DescriptionText();
+    static const wchar_t* NoteText();
+    // The address as the box writes it ("To ... AT ... D ...").
+    static const wchar_t* WrittenMailAddress();
+
     // The mail link's label: the written address turned into a mailto address.
     static wxString MailLinkText();
     // What the mail link opens: the same address with the subject filled in.

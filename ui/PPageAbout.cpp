@@ -39,14 +39,10 @@ PPageAbout::PPageAbout(wxWindow* book) : ConfigPage(book, "About") {
         int id;
         const wchar_t* text;
     } texts[] = {
-        {ID_TEXT_WELCOME, L"欢迎使用Cobaltrix!"},
-        {ID_TEXT_DESCRIPTION,
-         L"Cobaltrix可以让手机Java游戏全屏运行，并修正键码等兼容性问题，\n"
-         L"使大多数Nokia Series 40游戏可以在其他手机上运行。"},
-        {ID_TEXT_NOTE,
-         L"全部功能需要支持MIDP 2.0的手机；在MIDP 1.0手机上部分功能不可用。\n"
-         L"如有问题，欢迎来信。"},
-        {ID_TEXT_MAIL, L"To cobaltrix AT vellmoors D org"},
+        {ID_TEXT_WELCOME, AboutDialog::WelcomeText()},
+        {ID_TEXT_DESCRIPTION, AboutDialog::DescriptionText()},
+        {ID_TEXT_NOTE, AboutDialog::NoteText()},
+        {ID_TEXT_MAIL, AboutDialog::WrittenMailAddress()},
     };
     for (const auto& text : texts) {
         auto* label = new wxStaticText(this, text.id, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -74,11 +70,7 @@ void PPageAbout::InitialiseControls() {
     HyperlinkStatic::Attach(this, ID_TEXT_HOME_PAGE);
     FindWindow(ID_TEXT_HOME_PAGE)->SetLabel("Home Page: " + wxString::FromUTF8(homePageUrl));
     wxWindow* mail = FindWindow(ID_TEXT_MAIL);
-    wxString address = mail->GetLabel();
-    address.Replace("To ", "mailto:");
-    address.Replace(" AT ", "@");
-    address.Replace(" D ", ".");
-    mail->SetLabel(address);
+    mail->SetLabel(MailLinkText());
     HyperlinkStatic::Attach(mail);
     Layout();
 }
