@@ -24,12 +24,12 @@ PPageMisc2::PPageMisc2(wxWindow* book) : ConfigPage(book, "Misc2") {
         {ID_CHECK_ALWAYS_ON_TOP, L"窗口一直置于前方", false, &alwaysOnTop_},
         {ID_CHECK_SAVE_TO_FILE, L"将设置保存到文件而不是注册表", false, &saveToFile_},
     };
-    for (const auto& spec : boxes) {
+    for (const auto& entry : boxes) {
         auto* box = new wxCheckBox(
-            group->GetStaticBox(), spec.id, spec.label, wxDefaultPosition, wxDefaultSize,
-            spec.threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : wxCHK_2STATE);
+            group->GetStaticBox(), entry.id, entry.label, wxDefaultPosition, wxDefaultSize,
+            entry.threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : wxCHK_2STATE);
         group->Add(box, 0, wxALL, 4);
-        Exchange(box, CheckStateValidator(spec.field));
+        Exchange(box, CheckStateValidator(entry.field));
     }
     page->Add(group, 0, wxEXPAND | wxALL, 6);
     SetSizer(page);

@@ -17,7 +17,7 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
         bool ok;
         bool recurse = false, verbose = false, overwrite = false;
         std::string output = {};
-        std::vector<std::string> specs = {};
+        std::vector<std::string> filePatterns = {};
     } cases[] = {
         {{"/r", "/v", "/y", "/rn", "../Tarnlock_output.jar", "*"},
          true,
@@ -58,7 +58,7 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
         EXPECT_EQ(c.verbose, options.verbose);
         EXPECT_EQ(c.overwrite, options.overwrite);
         EXPECT_EQ(c.output, options.output);
-        EXPECT_EQ(c.specs, options.specs);
+        EXPECT_EQ(c.filePatterns, options.filePatterns);
     }
 }
 

@@ -1,6 +1,6 @@
 // cobaltrix-kzip as a real process: real game trees packed and read back by
 // unzip, 7-Zip and the JDK; the archive's structure field by field; the
-// command line, the file specifications, links and failures.
+// command line, the file patterns, links and failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,7 +143,7 @@ protected:
         fs::remove(output);
         std::vector<std::string> all{"/y", output};
         all.insert(all.end(), args.begin(), args.end());
-        // Switches may stand anywhere before the file specifications.
+        // Switches may stand anywhere before the file patterns.
         if (!args.empty() && args[0][0] == '/' && args[0].find('/', 1) == std::string::npos) {
             std::swap(all[0], all[2]);
         }
@@ -165,7 +165,7 @@ TEST_F(KzipTreeTest, PacksTheWholeTreeInThePhoneSafeForm) {
     EXPECT_TRUE(SevenZipTestPasses(output));
 }
 
-TEST_F(KzipTreeTest, SpecificationsExpandLikeKzip) {
+TEST_F(KzipTreeTest, FilePatternsExpandLikeKzip) {
     const std::string manifest = "META-INF/MANIFEST.MF";
     struct Case {
         std::vector<std::string> args;
@@ -211,7 +211,7 @@ TEST_F(KzipTreeTest, FailuresLeaveTheOldOutputAndNoStrayFiles) {
         {{"/r", "/y", output, "*.nothing"}, 1},           // nothing matched
         {{"/r", output, "*"}, 1},                         // exists, no /y
         {{"/r", "/x", "/y", output, "*"}, 2},             // unknown switch
-        {{"/r", "/y", output}, 2},                        // no file specification
+        {{"/r", "/y", output}, 2},                        // no file pattern
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -22,8 +22,8 @@ std::string Lower(std::string text) {
 }  // namespace
 
 const char KZIP_USAGE[] =
-    "Usage: cobaltrix-kzip [/r] [/v] [/y] [/rn] output.zip file-spec...\n"
-    "  Packs the files named by the specifications ('*' and '?' allowed, relative\n"
+    "Usage: cobaltrix-kzip [/r] [/v] [/y] [/rn] output.zip file-pattern...\n"
+    "  Packs the files named by the patterns ('*' and '?' allowed, relative\n"
     "  to the current folder) into a ZIP archive for Java ME phones.\n"
     "  /r   look for matching files in sub-folders too\n"
     "  /v   list each file as it is packed\n"
@@ -64,7 +64,7 @@ bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& opt
             options.output = arg;
             haveOutput = true;
         } else {
-            options.specs.push_back(arg);
+            options.filePatterns.push_back(arg);
         }
     }
     if (options.help) return true;
@@ -72,7 +72,7 @@ bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& opt
         error = "no output file given";
         return false;
     }
-    if (options.specs.empty()) {
+    if (options.filePatterns.empty()) {
         error = "no files to pack given";
         return false;
     }

@@ -1,5 +1,5 @@
 // KZIP's command line: switches beginning with '/' in any case and order,
-// then the output file, then file specifications with '*' and '?'.
+// then the output file, then file patterns with '*' and '?'.
 #pragma once
 
 #include <string>
@@ -11,14 +11,14 @@ struct KzipOptions {
     bool overwrite = false;  // /y: replace an existing output without asking
     bool help = false;       // /? or /h
     std::string output;
-    std::vector<std::string> specs;
+    std::vector<std::string> filePatterns;
 };
 
 // Parses the arguments after the program name. A switch is '/' followed by
 // letters and digits only, so an absolute path such as "/tmp/out.zip" is
 // never taken for one; "--" ends the switches. /rn is accepted (KZIP's
 // callers pass it) and changes nothing. False, with `error` set, for an
-// unknown switch or a missing output name or file specification.
+// unknown switch or a missing output name or file pattern.
 bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& options,
                           std::string& error);
 

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         if (!options.overwrite) return Fail(options.output + " exists (use /y to replace it)");
     }
 
-    const PackListResult list = MakePackList(options.specs, options.recurse, options.output);
+    const PackListResult list = MakePackList(options.filePatterns, options.recurse, options.output);
     for (const auto& skipped : list.skipped) {
         std::fprintf(stderr, "cobaltrix-kzip: skipped (link or special file): %s\n",
                      skipped.c_str());

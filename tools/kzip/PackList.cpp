@@ -1,4 +1,4 @@
-// Expanding file specifications with the platform's no-follow folder walk.
+// Expanding file patterns with the platform's no-follow folder walk.
 #include "tools/kzip/PackList.h"
 
 #include <algorithm>
@@ -48,15 +48,15 @@ public:
     Collector(bool recurse, const std::string& excludedPath, PackListResult& result)
         : recurse_(recurse), excluded_(MakeFullPath(excludedPath)), result_(result) {}
 
-    // False when the specification named a file that is not there.
-    bool AddSpec(const std::string& spec) {
+    // False when the argument named a file that is not there.
+    bool AddArgument(const std::string& argument) {
         std::string folder, pattern;
-        const auto slash = spec.rfind('/');
+        const auto slash = argument.rfind('/');
         if (slash == std::string::npos) {
-            pattern = spec;
+            pattern = argument;
         } else {
-            folder = spec.substr(0, slash + 1);
-            pattern = spec.substr(slash + 1);
+            folder = argument.substr(0, slash + 1);
+            pattern = argument.substr(slash + 1);
         }
         folder = TidyFolder(folder);
         if (pattern.empty()) pattern = "*";
@@ -71,7 +71,7 @@ public:
                     AddFile(path, (KeepsInside(folder) ? folder : std::string()) + pattern);
                     return true;
                 case EntryKind::Missing:
-                    result_.error = "file not found: " + spec;
+                    result_.error = "file not found: " + argument;
                     return false;
                 default:
                     result_.skipped.push_back(path);
@@ -113,7 +113,7 @@ private:
 
     void AddFile(const std::string& path, const std::string& entryName) {
         if (MakeFullPath(path) == excluded_) return;
-        if (!names_.insert(entryName).second) return;  // named by two specifications
+        if (!names_.insert(entryName).second) return;  // named by two patterns
         result_.items.push_back({entryName, path});
     }
 
@@ -142,12 +142,12 @@ void Order(std::vector<PackItem>& items) {
 
 }  // namespace
 
-PackListResult MakePackList(const std::vector<std::string>& specs, bool recurse,
+PackListResult MakePackList(const std::vector<std::string>& filePatterns, bool recurse,
                             const std::string& excludedPath) {
     PackListResult result;
     Collector collector(recurse, excludedPath, result);
-    for (const auto& spec : specs) {
-        if (!collector.AddSpec(spec)) return result;
+    for (const auto& argument : filePatterns) {
+        if (!collector.AddArgument(argument)) return result;
     }
     if (result.items.empty()) {
         result.error = "no files matched";

@@ -1,4 +1,4 @@
-// The files a KZIP command line packs: its file specifications expanded
+// The files a KZIP command line packs: its file patterns expanded
 // relative to the current folder, each with its name inside the archive.
 #pragma once
 
@@ -16,7 +16,7 @@ struct PackListResult {
     std::string error;                 // set when the list cannot be made
 };
 
-// Expands `specs`: a specification is an optional folder part and a name
+// Expands `filePatterns`: each is an optional folder part and a name
 // pattern where '*' and '?' match without regard to ASCII case, as on the
 // system KZIP comes from. A folder named without a pattern stands for all
 // of its files. With `recurse` the pattern is also matched in every
@@ -24,7 +24,7 @@ struct PackListResult {
 // output file) is never packed. Entry names keep the folder part when it
 // is relative and stays inside the current folder; otherwise they start at
 // that folder. META-INF/MANIFEST.MF comes first, the others follow in byte
-// order of their names. A specification naming a missing file, or nothing
+// order of their names. An argument naming a missing file, or nothing
 // matched at all, is an error.
-PackListResult MakePackList(const std::vector<std::string>& specs, bool recurse,
+PackListResult MakePackList(const std::vector<std::string>& filePatterns, bool recurse,
                             const std::string& excludedPath);
