@@ -7,7 +7,7 @@
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
-#include "convert/Archivers.h"
+#include "app/PackerChoice.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"

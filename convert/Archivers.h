@@ -1,6 +1,6 @@
-// The external archivers: choosing the packer from the settings, putting the
-// tools into WorkFolder, building their command lines and running a tool as
-// a child process while the window stays responsive.
+// The external archivers: putting the tools into WorkFolder, building their
+// command lines and running a tool as a child process while the window stays
+// responsive.
 #pragma once
 
 #include <string>
@@ -15,10 +15,6 @@ inline constexpr char KZIP_PACKER_PROGRAM[] = "cobaltrix-kzip";
 inline constexpr char PACKER_OUTPUT_NAME[] = "Tarnlock_output.jar";
 // Where tools' console output goes (WorkFolder), never to the terminal.
 inline constexpr char TOOL_OUTPUT_LOG_NAME[] = "Tarnlock_tools.log";
-
-// Sets packerProgram and packerArguments from archiverKind; when `report`
-// is set, names the chosen packer in the log (without flush).
-void SelectPacker(bool report);
 
 // Starts `program` (or, when it is empty, the program that `commandLine`
 // begins with: its first word, or as many words as name a program file

@@ -2,6 +2,7 @@
 #include "convert/AttributeTable.h"
 
 #include "convert/TextHelpers.h"
+#include "platform/CodePage.h"
 
 namespace {
 

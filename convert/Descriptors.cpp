@@ -3,6 +3,7 @@
 
 #include "app/LogPanel.h"
 #include "convert/TextHelpers.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
 namespace {

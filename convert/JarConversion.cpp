@@ -9,7 +9,7 @@
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
-#include "classpatch/HelperInjection.h"
+#include "convert/HelperInjection.h"
 #include "classpatch/ClassHierarchyTable.h"
 #include "convert/ArchiveScreen.h"
 #include "convert/Archivers.h"

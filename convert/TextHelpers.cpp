@@ -6,9 +6,6 @@
 #include "convert/PinyinTable.h"
 #include "convert/Utf8Gbk.h"
 
-void AnsiToUtf8(std::string&) {}
-void Utf8ToAnsi(std::string&) {}
-
 void ToPinyinInitials(std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -104,12 +101,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-std::int32_t CharSum(std::string_view text) {
-    std::int32_t sum = 0;
-    for (const char c : text) sum += static_cast<std::int8_t>(c);
-    return sum;
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {

@@ -1,6 +1,5 @@
-// Byte-string helpers: code-page conversion, pinyin initials, the two name
-// filters, the character-sum switch key, the command-line splitter and the
-// key-code duplicate check. Strings are UTF-8 inside the program; the
+// Byte-string helpers: pinyin initials, the two name filters, the
+// command-line splitter and the key-code duplicate check. Strings are UTF-8 inside the program; the
 // filters work on bytes and never split a multibyte UTF-8 sequence.
 #pragma once
 
@@ -9,11 +8,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The program's "ANSI" strings are UTF-8, so both conversions keep the text
-// as it is.
-void AnsiToUtf8(std::string& text);
-void Utf8ToAnsi(std::string& text);
 
 // Replaces every character that GBK encodes in two bytes by the upper-case
 // initial of its pinyin reading, or drops it when it has none. ASCII, other
@@ -34,9 +28,6 @@ void StripFileNameChars(char* buffer);
 // True when both byte strings are equal with ASCII letters compared without
 // regard to case.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
-// Sum of the bytes taken as signed 8-bit values.
-std::int32_t CharSum(std::string_view text);
 
 // Splits a command line: blanks, tabs and line ends separate arguments,
 // double quotes group and are dropped, there are no escapes.

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "convert/TextHelpers.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "xml/UiTexts.h"
 #include "xml/XmlElement.h"

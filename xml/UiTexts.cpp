@@ -1,7 +1,7 @@
 // Loading of the language resource and text lookup.
 #include "xml/UiTexts.h"
 
-#include "convert/TextHelpers.h"
+#include "platform/CodePage.h"
 #include "resources/Resources.h"
 #include "xml/XmlElement.h"
 

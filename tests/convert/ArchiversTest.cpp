@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
+#include "app/PackerChoice.h"
 #include "app/ProcessState.h"
 #include "convert/Archivers.h"
 #include "platform/Environment.h"

@@ -1,4 +1,5 @@
 #include "convert/TextHelpers.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 

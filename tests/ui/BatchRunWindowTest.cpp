@@ -17,6 +17,7 @@
 #include "GuiTestSupport.h"
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
+#include "app/PackerChoice.h"
 #include "app/ProcessState.h"
 #include "convert/Archivers.h"
 #include "convert/BatchRun.h"

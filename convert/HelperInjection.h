@@ -8,8 +8,6 @@
 #include "classpatch/ClassFeatureFlags.h"
 
 class ClassHierarchyTable;
-struct ConfigRecord;
-struct TemplatePatchTable;
 
 namespace JarConversion {
 // Reports the scan's findings, writes the helper classes below JobFolder
@@ -19,8 +17,3 @@ namespace JarConversion {
 bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTable& hierarchy,
                          std::string& jobTags);
 }  // namespace JarConversion
-
-// Writes the settings into a copy of a helper canvas template at the
-// offsets of `table`. `image` must be exactly table.templateLength bytes.
-void PatchCanvasTemplate(unsigned char* image, const TemplatePatchTable& table,
-                         const ConfigRecord& settings, ClassFeatureFlags jarFeatures);
