@@ -288,8 +288,8 @@ TEST_F(BatchRunWindowTest, AClickOnAbortCountsBeforeTheNextArchiveStarts) {
         ClickOn(IDC_PROCESS);
     });
     ShowDialog([&] { UseSlowPacker(); });
-    ASSERT_TRUE(WaitForCounter("1 / 3"));
-    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(PumpUntil([&] { return clicked && busyFlag == 0; }, 60000));
+    EXPECT_EQ(Label(IDC_COUNTER), "1 / 3");
     ASSERT_EQ(recorder.Boxes().size(), 2u);
     EXPECT_EQ(recorder.Boxes()[1].caption, "Abort?");
     EXPECT_EQ(Outputs(), 1);
