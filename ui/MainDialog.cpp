@@ -85,8 +85,9 @@ void MainDialog::CreateControls() {
     new wxButton(this, IDC_EXIT, "&Exit", r.GetPosition(), r.GetSize());
 
     r = place(68, 6, 277, 174);
-    // Long lines (output paths) wrap, between words where they can and
-    // anywhere in a path: a sideways scroll bar hides until hovered.
+    // Long lines (output paths) wrap, at blanks where they can and inside
+    // a path where they must: a sideways scroll bar would stay hidden until
+    // the pointer found it.
     log_ = new wxTextCtrl(this, IDC_LOG, wxEmptyString, r.GetPosition(), r.GetSize(),
                           wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP | wxVSCROLL);
 
