@@ -19,6 +19,7 @@
 #include "app/ProcessState.h"
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
 #include "ui/AboutDialog.h"
 #include "ui/HyperlinkStatic.h"
 #include "ui/LogTextCtrlView.h"
@@ -189,6 +190,19 @@ TEST_F(MainWindowTest, LongLogLinesWrapInsideTheLogAndEveryLineKeepsTheMargin) {
         EXPECT_LT(log->PositionToCoords(position).x, LOG_LEFT_MARGIN + 4);
     }
     SaveScreenshot("main_log_long_line");
+}
+
+TEST_F(MainWindowTest, SavedSettingsAreReportedWhereTheyWent) {
+    ShowDialog();
+    LogPanel::Clear();
+    configRecord.saveToFile = 0;
+    SaveSettings();
+    const std::string location = UserValueLocation(settingsKeyName, settingsValueName);
+    EXPECT_TRUE(PathExists(location));
+    EXPECT_TRUE(LogText().Contains(wxString::FromUTF8("配置已保存到\n" + location + "\n")))
+        << LogText();
+    SaveScreenshot("main_settings_saved");
+    DeleteUserKey(settingsKeyName);  // later windows start from the defaults again
 }
 
 TEST(LogTextCtrlViewTest, InsertionStopsAtTheTextLimitLikeAnEditControl) {
