@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "GuiTestSupport.h"
 #include "app/ConfigRecord.h"
@@ -255,7 +256,7 @@ TEST_F(BatchRunWindowTest, EscDuringARunAsksAndNoGoesOn) {
 }
 
 TEST_F(BatchRunWindowTest, ChinesePathIsShortenedByItsWidthAndARunWithoutArchivesShowsNone) {
-    // 75 Chinese characters are far wider than the text: its end stays.
+    // Over 80 Chinese characters are far wider than the text: its end stays.
     std::string folder;
     for (int i = 0; i < 12; ++i) folder += "手机游戏转换";
     fs::create_directories(games + folder);
@@ -298,7 +299,9 @@ TEST_F(BatchRunWindowTest, AClickOnAbortCountsBeforeTheNextArchiveStarts) {
 TEST_F(BatchRunWindowTest, AttentionAtTheEndStaysUntilTheWindowComesForward) {
     ShowDialog();
     // Another window is in front when the run ends.
-    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(200, 120));
+    std::unique_ptr<wxFrame, void (*)(wxFrame*)> other(
+        new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(200, 120)),
+        [](wxFrame* frame) { frame->Destroy(); });
     other->Show();
     other->Raise();
     ASSERT_TRUE(PumpUntil([&] { return other->IsActive(); }, 3000));
@@ -313,7 +316,6 @@ TEST_F(BatchRunWindowTest, AttentionAtTheEndStaysUntilTheWindowComesForward) {
 #ifdef __WXGTK__
     EXPECT_EQ(dialog->m_urgency_hint, -2);  // taken back by coming forward
 #endif
-    other->Destroy();
 }
 
 TEST_F(BatchRunWindowTest, DropWithoutArchivesStillRunsAndTooManyFilesCutsTheList) {
