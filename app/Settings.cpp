@@ -109,8 +109,8 @@ void SaveSettings() {
     if (WriteUserBinaryValue(settingsKeyName, settingsValueName, &configRecord,
                              CONFIG_RECORD_SIZE)) {
         DeleteFileAt(SettingsFilePath());
-        LogPanel::Append("\r\n配置已保存到\r\nHKEY_CURRENT_USER\\", false);
-        LogPanel::Append(settingsKeyName, false);
+        LogPanel::Append("\r\n配置已保存到\r\n", false);
+        LogPanel::Append(UserValueLocation(settingsKeyName, settingsValueName), false);
         LogPanel::Append("\r\n", true);
     } else {
         LogPanel::Append("\r\n保存配置失败!\r\n", true);

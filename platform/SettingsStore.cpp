@@ -107,6 +107,12 @@ bool WriteUserBinaryValue(const std::string& key, const std::string& name, const
     return ReplaceFileContents(folder + ValueFile(name), bytes.data(), bytes.size());
 }
 
+std::string UserValueLocation(const std::string& key, const std::string& name) {
+    std::string rel;
+    if (!KeyToRelative(key, rel)) return {};
+    return UserRegistryRoot() + rel + ValueFile(name);
+}
+
 bool DeleteUserKey(const std::string& key) {
     std::string rel;
     if (!KeyToRelative(key, rel)) return false;

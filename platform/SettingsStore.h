@@ -23,6 +23,10 @@ bool DeleteUserKey(const std::string& key);
 // Reads the default (unnamed) string value of a machine-wide key.
 bool ReadMachineDefaultString(const std::string& key, std::string& out);
 
+// Where a per-user value is kept, as a user would look for it: the file
+// that holds it here; in the registry, "HKEY_CURRENT_USER\" and the key.
+std::string UserValueLocation(const std::string& key, const std::string& name);
+
 // The folders that hold the two roots (tests and diagnostics).
 std::string UserRegistryRoot();
 std::string MachineRegistryRoot();

@@ -1,6 +1,8 @@
 // The settings pages' validators.
 #include "ui/ConfigValidators.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -89,6 +91,10 @@ wxBEGIN_EVENT_TABLE(NumberValidator, wxValidator) EVT_CHAR(NumberValidator::OnCh
 NumberValidator::NumberValidator(std::int32_t* value, bool isSigned, bool digitsOnly, Range range)
     : value_(value), isSigned_(isSigned), digitsOnly_(digitsOnly), hasRange_(true), range_(range) {}
 
+namespace {
+constexpr std::int64_t kBeyond32Bits = 0x100000000LL;
+}  // namespace
+
 bool NumberValidator::ParseNumber(const wxString& text, bool isSigned, std::int64_t& out) {
     wxString trimmed = text;
     trimmed.Trim(true).Trim(false);
@@ -104,13 +110,22 @@ bool NumberValidator::ParseNumber(const wxString& text, bool isSigned, std::int6
     for (; pos < trimmed.length(); ++pos) {
         wxUniChar c = trimmed[pos];
         if (c < '0' || c > '9') return false;
-        value = value * 10 + (c.GetValue() - '0');
-        if (value > 0xFFFFFFFFLL) return false;
+        // Held just past 32 bits: too large stays too large, without overflow.
+        value = std::min(value * 10 + (c.GetValue() - '0'), kBeyond32Bits);
     }
-    if (negative) value = -value;
-    if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : value > UINT32_MAX) return false;
-    out = value;
+    out = negative ? -value : value;
     return true;
+}
+
+NumberValidator::Range NumberValidator::AllowedRange() const {
+    if (hasRange_) return range_;
+    if (isSigned_) return {INT32_MIN, INT32_MAX};
+    return {0, UINT32_MAX};
+}
+
+bool NumberValidator::InRange(std::int64_t value) const {
+    const Range range = AllowedRange();
+    return value >= range.min && value <= range.max;
 }
 
 void NumberValidator::Refuse(const wxString& message) {
@@ -129,10 +144,11 @@ bool NumberValidator::Validate(wxWindow*) {
         Refuse(isSigned_ ? wxString(L"请输入一个整数。") : wxString(L"请输入一个正整数。"));
         return false;
     }
-    if (hasRange_ && (value < range_.min || value > range_.max)) {
+    if (!InRange(value)) {
+        const Range range = AllowedRange();
         Refuse(wxString::Format(L"请输入 %lld 到 %lld 之间的整数。",
-                                static_cast<long long>(range_.min),
-                                static_cast<long long>(range_.max)));
+                                static_cast<long long>(range.min),
+                                static_cast<long long>(range.max)));
         return false;
     }
     return true;
@@ -152,8 +168,7 @@ bool NumberValidator::TransferFromWindow() {
     auto* edit = wxDynamicCast(GetWindow(), wxTextCtrl);
     if (edit == nullptr) return false;
     std::int64_t value = 0;
-    if (!ParseNumber(edit->GetValue(), isSigned_, value)) return false;
-    if (hasRange_ && (value < range_.min || value > range_.max)) return false;
+    if (!ParseNumber(edit->GetValue(), isSigned_, value) || !InRange(value)) return false;
     *value_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     return true;
 }

@@ -1,7 +1,7 @@
 // Validators that exchange the settings pages' fields with their controls:
 // check boxes as 0/1/2, radio groups as an index (-1 for none), drop-down
 // lists as an item index, and edits as signed or unsigned decimal numbers
-// with an optional range.
+// within a given range or else the range of their 32 bits.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,8 @@ public:
     bool TransferFromWindow() override;
 
     // Parses the text as the validator does: blanks around, an optional
-    // sign ('-' only when signed), digits, and a value that fits 32 bits.
+    // sign ('-' only when signed) and digits. A value beyond 32 bits comes
+    // out just beyond them, so the range check refuses it.
     static bool ParseNumber(const wxString& text, bool isSigned, std::int64_t& out);
 
 private:
@@ -90,6 +91,9 @@ private:
           digitsOnly_(other.digitsOnly_),
           hasRange_(other.hasRange_),
           range_(other.range_) {}
+    // The given range, else what the field's 32 bits hold.
+    Range AllowedRange() const;
+    bool InRange(std::int64_t value) const;
     void OnChar(wxKeyEvent& event);
     void Refuse(const wxString& message);
 

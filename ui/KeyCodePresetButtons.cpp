@@ -9,18 +9,19 @@
 
 #include "app/ProcessState.h"
 #include "ui/KeyCodeDialog.h"
+#include "ui/UiTextLookup.h"
 
 namespace {
 
 const char* const PRESET_FILTER = "KeyCodes Preset File (*.xml)|*.xml";
 
 // The file dialogs start in the folder of presetFilePath, offering its name.
-wxFileDialog* MakePresetFileDialog(wxWindow* parent, long style) {
+wxFileDialog* MakePresetFileDialog(wxWindow* parent, const char* titleKey, long style) {
     wxString folder, name, extension;
     wxFileName::SplitPath(wxString::FromUTF8(presetFilePath), &folder, &name, &extension);
     const wxString fileName = extension.empty() ? name : name + "." + extension;
-    return new wxFileDialog(parent, wxFileSelectorPromptStr, folder, fileName, PRESET_FILTER,
-                            style);
+    return new wxFileDialog(parent, LookUpText("KeyConfig", titleKey), folder, fileName,
+                            PRESET_FILTER, style);
 }
 
 void ShowPresetError(wxWindow* parent) {
@@ -58,7 +59,7 @@ void KeyCodeDialog::OnDefault(int kind) {
 void KeyCodeDialog::OnLoadPreset(int kind) {
     if (!TakeValues()) return;
     std::unique_ptr<wxFileDialog> dialog(
-        MakePresetFileDialog(this, wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+        MakePresetFileDialog(this, "LoadPresetTitle", wxFD_OPEN | wxFD_FILE_MUST_EXIST));
     if (dialog->ShowModal() != wxID_OK) return;
     LoadPresetFile(kind, dialog->GetPath().utf8_string());
 }
@@ -76,7 +77,7 @@ void KeyCodeDialog::LoadPresetFile(int kind, const std::string& path) {
 void KeyCodeDialog::OnSavePreset(int kind) {
     if (!TakeValues()) return;
     std::unique_ptr<wxFileDialog> dialog(
-        MakePresetFileDialog(this, wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
+        MakePresetFileDialog(this, "SavePresetTitle", wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     if (dialog->ShowModal() != wxID_OK) return;
     wxString path = dialog->GetPath();
     // The toolkit does not always add the default extension.

@@ -23,6 +23,7 @@
 #include "ui/ConfigCommand.h"
 #include "ui/DialogUnits.h"
 #include "ui/HyperlinkStatic.h"
+#include "ui/LogMargin.h"
 #include "ui/LogTextCtrlView.h"
 #include "xml/UiTexts.h"
 
@@ -84,9 +85,11 @@ void MainDialog::CreateControls() {
     new wxButton(this, IDC_EXIT, "&Exit", r.GetPosition(), r.GetSize());
 
     r = place(68, 6, 277, 174);
-    // No wrapping: long lines scroll sideways, as paths in the log are long.
+    // Long lines (output paths) wrap, at blanks where they can and inside
+    // a path where they must: a sideways scroll bar would stay hidden until
+    // the pointer found it.
     log_ = new wxTextCtrl(this, IDC_LOG, wxEmptyString, r.GetPosition(), r.GetSize(),
-                          wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxVSCROLL);
+                          wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP | wxVSCROLL);
 
     r = place(18, 106, 30, 30);
     aboutButton_ = new wxBitmapButton(this, IDC_ABOUT_BUTTON, LoadAppIcon(IDR_MAINFRAME),
@@ -123,13 +126,7 @@ void MainDialog::OnInitDialog(wxInitDialogEvent& event) {
 
     aboutButton_->SetBitmap(LoadAppIcon(IDR_MAINFRAME));
 
-    // Where the control has no margins of its own, the text carries them.
-    if (!log_->SetMargins(LOG_LEFT_MARGIN, 0)) {
-        const double pixelsPerMm = wxGetDisplayPPI().x / 25.4;
-        wxTextAttr margin;
-        margin.SetLeftIndent(static_cast<int>(LOG_LEFT_MARGIN * 10 / pixelsPerMm + 0.5));
-        log_->SetDefaultStyle(margin);
-    }
+    SetLogLeftMargin(log_, LOG_LEFT_MARGIN);
     logView_ = std::make_unique<LogTextCtrlView>(log_, LOG_TEXT_LIMIT);
     LogPanel::SetView(logView_.get());
 

@@ -97,6 +97,7 @@ private:
     wxStaticText* currentFile_ = nullptr;
     std::unique_ptr<LogTextCtrlView> logView_;
     wxTimer startTimer_;
+    int archivesDone_ = 0;  // of the current run, as last shown
     wxPoint dragOffset_;  // the pointer's offset from the window while dragging
 };
 

@@ -3,6 +3,7 @@
 // buttons, progress, counter and current archive, the abort question, and
 // the attention request at the end.
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
@@ -38,6 +39,14 @@ void RedrawNow() {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
+// Handles everything still waiting, input included. The run's pump takes
+// one event per wait slice and a click is several (pointer moves, press,
+// release), so without this a click on 中止 could miss the check after
+// the archive it was meant for.
+void HandleAllPendingEvents() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+}
+
 }  // namespace
 
 void MainDialog::SetStartArguments(std::vector<std::string> arguments) {
@@ -58,8 +67,8 @@ void MainDialog::OnProcessButton(wxCommandEvent&) {
         abortRequested = 1;
         return;
     }
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, L"JAR文件 (*.jar)|*.jar",
-                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, MainText("OpenJarTitle"), wxEmptyString, wxEmptyString,
+                        L"JAR文件 (*.jar)|*.jar", wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     wxArrayString paths;
     dialog.GetPaths(paths);
@@ -99,6 +108,8 @@ void MainDialog::OnStartTimer(wxTimerEvent& event) {
 void MainDialog::StartBatchRun() {
     configButton_->Disable();
     processButton_->SetLabel(MainText("BtnAbort"));
+    currentFile_->SetLabelText(wxEmptyString);  // a run without archives shows none
+    archivesDone_ = 0;
     busyFlag = 1;
     RedrawNow();
 
@@ -119,15 +130,25 @@ void MainDialog::StartBatchRun() {
 }
 
 void MainDialog::ShowCurrentFile(const std::string& text) {
-    currentFile_->SetLabelText(wxString::FromUTF8(text));
+    // The run shortens by characters, and 75 Chinese ones are wider than
+    // the text: the archive's full path is shortened by its drawn width.
+    const bool isNext =
+        archivesDone_ < fileCount && ShortenPathForDisplay(fileList[archivesDone_]) == text;
+    const wxString path = wxString::FromUTF8(isNext ? fileList[archivesDone_] : text);
+    wxClientDC dc(currentFile_);
+    dc.SetFont(currentFile_->GetFont());
+    currentFile_->SetLabelText(wxControl::Ellipsize(
+        path, dc, wxELLIPSIZE_START, currentFile_->GetClientSize().x, wxELLIPSIZE_FLAGS_NONE));
     RedrawNow();
 }
 
 void MainDialog::ShowProgress(int done, int total) {
+    archivesDone_ = done;
     progress_->SetRange(total > 0 ? total : 1);
     progress_->SetValue(done);
     counter_->SetLabel(wxString::Format("%i / %i", done, total));
-    RedrawNow();
+    // The run looks at abortRequested right after this.
+    HandleAllPendingEvents();
 }
 
 bool MainDialog::ConfirmAbort() {
@@ -144,8 +165,10 @@ void InstallGuiCallbacks() {
     });
     SetFlashFunction([](void* window) {
         auto* topLevel = static_cast<wxTopLevelWindow*>(window);
-        // The urgency hint stays until the window is brought to the front.
-        topLevel->RequestUserAttention(wxUSER_ATTENTION_INFO);
+        // Only the "error" kind keeps asking until the window comes to the
+        // front; the "info" kind gives up after a few seconds (GTK) or a
+        // few flashes (Windows).
+        topLevel->RequestUserAttention(wxUSER_ATTENTION_ERROR);
         return 1;
     });
 }

@@ -103,8 +103,8 @@ void PPageMisc1::OnWinrarButton() {
     wxString fileName = extension.empty() ? name : name + "." + extension;
     // WinRAR is a Windows program; elsewhere the packer that takes its
     // command line has no ".exe", so every file may be chosen as well.
-    wxFileDialog dialog(this, wxFileSelectorPromptStr, folder, fileName,
-                        "WinRAR Executable (*.exe)|*.exe|All files (*)|*",
+    wxFileDialog dialog(this, LookUpText("ConfigToolTips", "IDS_WINRAR_TITLE"), folder, fileName,
+                        L"WinRAR Executable (*.exe)|*.exe|所有文件 (*)|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     TakeChosenPath(dialog.GetPath());

@@ -18,7 +18,7 @@ PPageMisc2::PPageMisc2(wxWindow* book) : ConfigPage(book, "Misc2") {
         int* field;
     } boxes[] = {
         {ID_CHECK_SUMMARY_ONLY, L"仅显示摘要", true, &summaryOnly_},
-        {ID_CHECK_SUBFOLDER, L"输出到子文件夹: ./Cobaltrix_Out", true, &outputToSubfolder_},
+        {ID_CHECK_SUBFOLDER, L"输出到子文件夹: ./Cobaltrix_out", true, &outputToSubfolder_},
         {ID_CHECK_RENAME_CHINESE, L"jar中文文件名自动改名", false, &renameChineseNames_},
         {ID_CHECK_NOTIFY, L"转换结束后提示", false, &notifyWhenDone_},
         {ID_CHECK_ALWAYS_ON_TOP, L"窗口一直置于前方", false, &alwaysOnTop_},

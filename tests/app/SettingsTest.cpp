@@ -224,10 +224,14 @@ TEST_F(SettingsTest, EachSaveRemovesTheOtherPlace) {
     ASSERT_TRUE(ValueStored(saved));
     EXPECT_TRUE(SameBytes(configRecord, saved));
     EXPECT_FALSE(PathExists(app + settingsFileName));
+    // The log names the file that now holds the settings.
+    const std::string valueFile =
+        registry + "/HKEY_CURRENT_USER/Software/VellmoorsCobaltrix/Config";
+    EXPECT_TRUE(PathExists(valueFile));
     log = view.GetText();
     EXPECT_NE(std::string::npos,
-              log.find("禁止使用MIDP 2.0特性，部分功能不可用\r\n\r\n配置已保存到\r\n"
-                       "HKEY_CURRENT_USER\\Software\\VellmoorsCobaltrix\r\n"))
+              log.find("禁止使用MIDP 2.0特性，部分功能不可用\r\n\r\n配置已保存到\r\n" + valueFile +
+                       "\r\n"))
         << log;
     EXPECT_EQ((std::vector<std::string>{"", " - MIDP 1.0 Mode"}), titles);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "GuiTestSupport.h"
 #include "app/ConfigRecord.h"
@@ -21,7 +23,9 @@
 #include "app/ProcessState.h"
 #include "convert/Archivers.h"
 #include "convert/BatchRun.h"
+#include "convert/ChildWait.h"
 #include "ui/MainDialog.h"
+#include "xml/UiTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +46,7 @@ protected:
     }
     void TearDown() override {
         timer_.Stop();
+        InstallGuiCallbacks();
         configRecord.archiverKind = ARCHIVER_KZIP;
         SelectPacker(false);
         MainDialog::SetStartArguments({});
@@ -89,6 +94,27 @@ protected:
         return PumpUntil([&] { return Label(IDC_COUNTER) == text && busyFlag == 0; }, ms);
     }
     wxString Label(int id) { return dialog->FindWindow(id)->GetLabel(); }
+    // The current-file text shows `path` whole, or "..." and as much of its
+    // end as the text's width takes.
+    void ExpectCurrentFileShows(const std::string& path) {
+        wxWindow* text = dialog->FindWindow(IDC_CURRENT_FILE);
+        const wxString shown = Label(IDC_CURRENT_FILE);
+        const wxString whole = wxString::FromUTF8(path);
+        EXPECT_LE(text->GetTextExtent(shown).x, text->GetClientSize().x) << shown;
+        if (shown == whole) return;
+        ASSERT_TRUE(shown.StartsWith("...")) << shown;
+        const wxString end = shown.Mid(3);
+        EXPECT_TRUE(whole.EndsWith(end)) << shown;
+        // No shorter than the width allows: one more character would not fit.
+        const wxString longer = "..." + whole.Right(end.length() + 1);
+        EXPECT_GT(text->GetTextExtent(longer).x, text->GetClientSize().x) << shown;
+    }
+    void Drop(const std::vector<std::string>& paths) {
+        auto* names = new wxString[paths.size()];
+        for (std::size_t i = 0; i < paths.size(); ++i) names[i] = wxString::FromUTF8(paths[i]);
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(paths.size()), names);
+        dialog->GetEventHandler()->ProcessEvent(drop);
+    }
     std::string LogText() {
         return std::string(
             static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_LOG))->GetValue().utf8_str());
@@ -124,7 +150,7 @@ TEST_F(BatchRunWindowTest, OneArchiveOnTheCommandLineConvertsAtOnce) {
     EXPECT_EQ(Outputs(), 1);
     auto* progress = static_cast<wxGauge*>(dialog->FindWindow(IDC_PROGRESS));
     EXPECT_EQ(progress->GetValue(), progress->GetRange());
-    EXPECT_EQ(Label(IDC_CURRENT_FILE), wxString::FromUTF8(ShortenPathForDisplay(game)));
+    ExpectCurrentFileShows(game);
     EXPECT_EQ(Label(IDC_PROCESS), wxString::FromUTF8("处理jar"));
     EXPECT_TRUE(dialog->FindWindow(IDC_CONFIG)->IsEnabled());
     const std::string log = LogText();
@@ -226,7 +252,71 @@ TEST_F(BatchRunWindowTest, EscDuringARunAsksAndNoGoesOn) {
     EXPECT_EQ(recorder.Boxes()[1].caption, "Abort?");
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(Outputs(), 2);
-    EXPECT_EQ(Label(IDC_CURRENT_FILE), "..." + list[1].substr(list[1].size() - 75));
+    ExpectCurrentFileShows(list[1]);
+    EXPECT_TRUE(Label(IDC_CURRENT_FILE).StartsWith("...x"));
+}
+
+TEST_F(BatchRunWindowTest, ChinesePathIsShortenedByItsWidthAndARunWithoutArchivesShowsNone) {
+    // Over 80 Chinese characters are far wider than the text: its end stays.
+    std::string folder;
+    for (int i = 0; i < 12; ++i) folder += "手机游戏转换";
+    fs::create_directories(games + folder);
+    const std::string game = Game(folder + "/三国群英传之霸王的大陆.jar");
+    ShowDialog();
+    MessageBoxRecorder recorder;
+    Drop({game});
+    ASSERT_EQ(Label(IDC_COUNTER), "1 / 1");
+    ExpectCurrentFileShows(game);
+    EXPECT_TRUE(
+        Label(IDC_CURRENT_FILE).EndsWith(wxString::FromUTF8("/三国群英传之霸王的大陆.jar")));
+    SaveScreenshot("main_current_file_chinese_path");
+
+    Drop({games + "readme.txt"});
+    EXPECT_EQ(Label(IDC_COUNTER), "0 / 0");
+    EXPECT_EQ(Label(IDC_CURRENT_FILE), "");
+}
+
+TEST_F(BatchRunWindowTest, AClickOnAbortCountsBeforeTheNextArchiveStarts) {
+    // The click happens during the first archive, and the pump is kept from
+    // handling any of it: only the window's check between archives can.
+    MainDialog::SetStartArguments({Game("one.jar"), Game("two.jar"), Game("three.jar")});
+    MessageBoxRecorder recorder;
+    recorder.Answer(wxID_YES);  // start converting?
+    recorder.Answer(wxID_YES);  // stop converting?
+    bool clicked = false;
+    SetMessagePump([&] {
+        if (clicked || busyFlag == 0) return;
+        clicked = true;
+        ClickOn(IDC_PROCESS);
+    });
+    ShowDialog([&] { UseSlowPacker(); });
+    ASSERT_TRUE(PumpUntil([&] { return clicked && busyFlag == 0; }, 60000));
+    EXPECT_EQ(Label(IDC_COUNTER), "1 / 3");
+    ASSERT_EQ(recorder.Boxes().size(), 2u);
+    EXPECT_EQ(recorder.Boxes()[1].caption, "Abort?");
+    EXPECT_EQ(Outputs(), 1);
+}
+
+TEST_F(BatchRunWindowTest, AttentionAtTheEndStaysUntilTheWindowComesForward) {
+    ShowDialog();
+    // Another window is in front when the run ends.
+    std::unique_ptr<wxFrame, void (*)(wxFrame*)> other(
+        new wxFrame(nullptr, wxID_ANY, "other", wxPoint(500, 400), wxSize(200, 120)),
+        [](wxFrame* frame) { frame->Destroy(); });
+    other->Show();
+    other->Raise();
+    ASSERT_TRUE(PumpUntil([&] { return other->IsActive(); }, 3000));
+    Drop({Game("a.jar")});
+    ASSERT_EQ(Label(IDC_COUNTER), "1 / 1");
+#ifdef __WXGTK__
+    // -1: the urgency hint is set with no timeout that would take it back.
+    EXPECT_EQ(dialog->m_urgency_hint, -1);
+#endif
+    dialog->Raise();
+    EXPECT_TRUE(PumpUntil([&] { return dialog->IsActive(); }, 3000));
+#ifdef __WXGTK__
+    EXPECT_EQ(dialog->m_urgency_hint, -2);  // taken back by coming forward
+#endif
 }
 
 TEST_F(BatchRunWindowTest, DropWithoutArchivesStillRunsAndTooManyFilesCutsTheList) {
@@ -254,12 +344,13 @@ TEST_F(BatchRunWindowTest, TheFileDialogDeliversTheChosenArchive) {
     ShowDialog();
     MessageBoxRecorder recorder(true);
     wxFileDialog* shown = nullptr;
-    wxString wildcard;
+    wxString wildcard, title;
     bool multiple = false;
     recorder.onDialog = [&](wxDialog* d) {
         shown = dynamic_cast<wxFileDialog*>(d);
         if (shown == nullptr) return;
         wildcard = shown->GetWildcard();
+        title = shown->GetMessage();  // the title of the chooser
         multiple = shown->HasFlag(wxFD_MULTIPLE);
         shown->SetPath(wxString::FromUTF8(game));
         // Accepted once the chooser has taken the file in.
@@ -276,6 +367,8 @@ TEST_F(BatchRunWindowTest, TheFileDialogDeliversTheChosenArchive) {
     ASSERT_TRUE(WaitForCounter("1 / 1", 20000));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(wildcard, wxString::FromUTF8("JAR文件 (*.jar)|*.jar"));
+    EXPECT_EQ(title, wxString::FromUTF8(UiTexts::Text("Main", "OpenJarTitle")));
+    EXPECT_FALSE(title.empty());
     EXPECT_TRUE(multiple);
     EXPECT_EQ(dialog->fileList.at(0), game);
     EXPECT_EQ(Outputs(), 1);

@@ -257,11 +257,13 @@ TEST_F(KeyCodeDialogTest, PresetFileErrorsShowError) {
 TEST_F(KeyCodeDialogTest, PresetButtonsOfferXmlFilesAndTakeTheEditsFirst) {
     KeyCodeDialog& dialog = Open();
     std::vector<long> styles;
-    auto cancel = [&styles](wxDialog* shown) {
+    std::vector<std::string> titles;
+    auto cancel = [&](wxDialog* shown) {
         auto* files = dynamic_cast<wxFileDialog*>(shown);
         if (files == nullptr) return wxID_ABORT;
         EXPECT_EQ(files->GetWildcard(), "KeyCodes Preset File (*.xml)|*.xml");
         styles.push_back(files->GetWindowStyle());
+        titles.push_back(files->GetMessage().utf8_string());
         return wxID_CANCEL;
     };
     script_.Then(cancel);
@@ -271,6 +273,10 @@ TEST_F(KeyCodeDialogTest, PresetButtonsOfferXmlFilesAndTakeTheEditsFirst) {
     ASSERT_EQ(styles.size(), 2u);
     EXPECT_TRUE(styles[0] & wxFD_FILE_MUST_EXIST);
     EXPECT_TRUE(styles[1] & wxFD_OVERWRITE_PROMPT);
+    // Each says what it is for, in the language of the window.
+    EXPECT_EQ(titles, (std::vector<std::string>{UiTexts::Text("KeyConfig", "LoadPresetTitle"),
+                                                UiTexts::Text("KeyConfig", "SavePresetTitle")}));
+    EXPECT_EQ(titles[0], "读取键码配置文件");
     EXPECT_EQ(presetFilePath, folder_.Path() + "*.xml");  // cancelled: unchanged
 
     // An edit that holds no integer stops every preset button first.

@@ -19,6 +19,7 @@
 #include "app/ProcessState.h"
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
 #include "ui/AboutDialog.h"
 #include "ui/HyperlinkStatic.h"
 #include "ui/LogTextCtrlView.h"
@@ -162,6 +163,46 @@ TEST_F(MainWindowTest, LogGoesToTheSavedPointAndOverflowReachesTheInfoLogWithSin
     EXPECT_EQ(text.rfind("first\r\nsecond\r\n", 0), 0u);
     EXPECT_EQ(text.find("\r\r\n"), std::string::npos);
     EXPECT_EQ(text.size(), 15 + 400 * 101u);
+}
+
+TEST_F(MainWindowTest, LongLogLinesWrapInsideTheLogAndEveryLineKeepsTheMargin) {
+    ShowDialog();
+    auto* log = static_cast<wxTextCtrl*>(dialog->FindWindow(IDC_LOG));
+    LogPanel::Clear();
+    // An output path far wider than the log, as the second descriptor's is.
+    const std::string path = "/home/user/游戏/" + std::string(60, 'a') + "/" +
+                             std::string(40, 'b') + "_new[ArFn]240x320.jad";
+    LogPanel::Append("生成第二jad文件:\r\n  " + path + "\r\n", true);
+    PumpEvents(200);
+    const long start = log->GetValue().Find(wxString::FromUTF8(path));
+    ASSERT_NE(start, wxNOT_FOUND);
+    const long end = start + static_cast<long>(wxString::FromUTF8(path).length()) - 1;
+    const int width = log->GetClientSize().x;
+    // The path's last character sits on a row further down, inside the log.
+    const wxPoint first = log->PositionToCoords(start);
+    const wxPoint last = log->PositionToCoords(end);
+    EXPECT_GT(last.y, first.y);
+    EXPECT_LT(last.x, width);
+    // Lines start at the margin, the empty one where the caret waits too.
+    for (const long position : {0L, start - 2, log->GetLastPosition()}) {
+        SCOPED_TRACE(position);
+        EXPECT_GE(log->PositionToCoords(position).x, LOG_LEFT_MARGIN);
+        EXPECT_LT(log->PositionToCoords(position).x, LOG_LEFT_MARGIN + 4);
+    }
+    SaveScreenshot("main_log_long_line");
+}
+
+TEST_F(MainWindowTest, SavedSettingsAreReportedWhereTheyWent) {
+    ShowDialog();
+    LogPanel::Clear();
+    configRecord.saveToFile = 0;
+    SaveSettings();
+    const std::string location = UserValueLocation(settingsKeyName, settingsValueName);
+    EXPECT_TRUE(PathExists(location));
+    EXPECT_TRUE(LogText().Contains(wxString::FromUTF8("配置已保存到\n" + location + "\n")))
+        << LogText();
+    SaveScreenshot("main_settings_saved");
+    DeleteUserKey(settingsKeyName);  // later windows start from the defaults again
 }
 
 TEST(LogTextCtrlViewTest, InsertionStopsAtTheTextLimitLikeAnEditControl) {

@@ -394,9 +394,24 @@ TEST_F(SettingsSheetTest, FilterSizeIsAnUnsignedNumberTakenWhenThePageIsLeft) {
     auto* filter = Visit<PPageFilter>(FILTER);
     auto* edit = FindControl<wxTextCtrl>(filter, PPageFilter::ID_EDIT_MAX_SIZE);
     EXPECT_EQ(edit->GetValue(), "0");
-    Type(edit, "abc");
-    EXPECT_FALSE(sheet.SelectPage(MISC1));
-    EXPECT_EQ(script_.MessageCount(), 1u);
+    // Refused texts keep the page, with a message that says what to enter.
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"abc", "请输入一个正整数。"},
+        {"-1", "请输入一个正整数。"},
+        {"4294967296", "请输入 0 到 4294967295 之间的整数。"},
+        {"123456789012345678901234567890", "请输入 0 到 4294967295 之间的整数。"},
+    };
+    for (const auto& c : refused) {
+        Type(edit, c.text);
+        EXPECT_FALSE(sheet.SelectPage(MISC1)) << c.text;
+        ASSERT_FALSE(script_.shown().empty());
+        EXPECT_EQ(script_.shown().back().message, c.message) << c.text;
+    }
+    EXPECT_EQ(script_.MessageCount(), std::size(refused));
+    SaveScreenshot(&sheet, "page4_filter_size_refused");
     Type(edit, "3000000000");  // above 2^31: kept as the same 32 bits
     EXPECT_TRUE(sheet.SelectPage(MISC1));
     // Changed after leaving: the commit keeps what was taken on leaving.
@@ -436,6 +451,7 @@ TEST_F(SettingsSheetTest, WinrarPathIsCommittedOnlyWhenChosenAndTheSheetConfirme
         auto* files = dynamic_cast<wxFileDialog*>(shown);
         if (files == nullptr) return wxID_ABORT;
         EXPECT_TRUE(files->GetWildcard().StartsWith("WinRAR Executable (*.exe)|*.exe"));
+        EXPECT_EQ(files->GetMessage(), wxString::FromUTF8("选择WinRAR程序(用于打包jar文件)"));
         EXPECT_TRUE(files->GetWindowStyle() & wxFD_FILE_MUST_EXIST);
         return wxID_CANCEL;
     });
@@ -464,6 +480,20 @@ TEST_F(SettingsSheetTest, WinrarPathIsCommittedOnlyWhenChosenAndTheSheetConfirme
     misc1 = Visit<PPageMisc1>(MISC1);
     EXPECT_FALSE(misc1->TakeChosenPath("/" + std::string(300, 'a')));
     EXPECT_EQ(misc1->GetPathField(), wxString::FromUTF8(program));
+}
+
+TEST_F(SettingsSheetTest, SubfolderLabelNamesTheFolderTheConversionCreates) {
+    LoadSettingsRecord();  // an empty store: the defaults
+    std::string folder(LiveRecord().outputFolderName,
+                       ConfigTextLength(LiveRecord().outputFolderName));
+    ASSERT_FALSE(folder.empty());
+    folder.pop_back();  // its separator
+    Open();
+    auto* misc2 = Visit<PPageMisc2>(MISC2);
+    const wxString label =
+        FindControl<wxCheckBox>(misc2, PPageMisc2::ID_CHECK_SUBFOLDER)->GetLabel();
+    EXPECT_TRUE(label.EndsWith(wxString::FromUTF8("./" + folder))) << label;
+    SaveScreenshot(sheet_.get(), "page6_misc2_subfolder_label");
 }
 
 TEST_F(SettingsSheetTest, ThreeStateBoxesKeepTheIndeterminateState) {

@@ -40,7 +40,7 @@ TEST_F(UiTextsTest, ResourceIsUtf8WithBomAndCrLf) {
 TEST_F(UiTextsTest, SectionsHoldExactlyTheirKeys) {
     const std::set<std::string> main = {"AboutBox",  "AbortWarning", "TooManyFiles",  "CMDPromt",
                                         "IAmBusy",   "PleaseWait",   "BtnProcessing", "BtnAbort",
-                                        "BtnConfig", "BtnExit",      "Dummy"};
+                                        "BtnConfig", "BtnExit",      "OpenJarTitle",  "Dummy"};
     const std::set<std::string> toolTips = {
         "IDTT_RADIOFS1",        "IDTT_RADIOFS2",         "IDTT_RADIOFS3",
         "IDTT_EDITWIDTH",       "IDTT_EDITHEIGHT",       "IDTT_BUTTONSETRES1",
@@ -56,11 +56,12 @@ TEST_F(UiTextsTest, SectionsHoldExactlyTheirKeys) {
         "IDTT_JARC7ZIP",        "IDTT_JARCKZIP",         "IDS_UNSET",
         "IDTT_CHECKNODETAIL",   "IDTT_CHECKSUBDIROUT",   "IDTT_CHECKALWAYSONTOP",
         "IDTT_CHECKNOTIFY",     "IDTT_CHECKNOREG",       "IDTT_CHECKAUTOREN",
-        "IDS_CFG_HELP",         "IDS_WINRAR_HELP"};
+        "IDS_CFG_HELP",         "IDS_WINRAR_HELP",       "IDS_WINRAR_TITLE"};
     const std::set<std::string> keyConfig = {
-        "INVALIDVALUE",  "BtnIDOK",          "BtnIDCANCEL",       "BtnBUTTONLOAD",
-        "BtnBUTTONSAVE", "BtnBUTTONDEFAULT", "EnterYourKeyCodes", "EnterKeyCodesToMapTo",
-        "Confirm1",      "Confirm2",         "DownloadPreset",    "IDS_KEYCFG_HELP"};
+        "INVALIDVALUE",    "BtnIDOK",          "BtnIDCANCEL",       "BtnBUTTONLOAD",
+        "BtnBUTTONSAVE",   "BtnBUTTONDEFAULT", "EnterYourKeyCodes", "EnterKeyCodesToMapTo",
+        "Confirm1",        "Confirm2",         "DownloadPreset",    "LoadPresetTitle",
+        "SavePresetTitle", "IDS_KEYCFG_HELP"};
 
     // Read the tree again to see the sections' children directly.
     const auto bytes = LoadResourceData(RT_LANGRES, IDR_LANGUAGE);
