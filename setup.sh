@@ -13,7 +13,7 @@ packages=(
   # the pinyin table is generated from the Unihan readings
   unicode-data bzip2
   # the desktop program and its tests under a virtual display
-  libwxgtk3.2-dev xvfb xdotool fonts-noto-cjk imagemagick
+  libwxgtk3.2-dev libgtk-3-dev pkg-config xvfb xdotool fonts-noto-cjk imagemagick
   # the benchmark scripts
   bc linux-perf
 )
