@@ -90,12 +90,22 @@ Next RenameKeyEvent(Entry& e, std::string_view name) {
     return Next::End;
 }
 
+// Nokia's full canvas, already under the helper's name: the first entry that
+// is the whole name is the class entry the member analysis looks for.
+Next NoteNokiaFullCanvas(Entry& e) {
+    e.scan.result |= FEAT_NOKIA_API;
+    if (e.scan.noted.fullCanvas != 0 || !e.Whole(kHelperFullCanvas)) return Next::GoOn;
+    e.scan.noted.fullCanvas = e.index;
+    return Next::End;
+}
+
 Next ApplyTrigger(std::uint32_t word, std::size_t w, Entry& e) {
     NotedEntries& noted = e.scan.noted;
     switch (word) {
         case Word("etHe"):
             return NoteWhole(e, kGetHeight, noted.getHeight);
         case Word("zido"):
+            if (e.At(w, 4, kHelperFullCanvas)) return NoteNokiaFullCanvas(e);
             if (!e.At(w, 4, kHelperCanvas)) return Next::GoOn;
             e.scan.result |= FEAT_CANVASPLUS;
             e.NoteCanvasName(kHelperCanvas.size());
@@ -122,10 +132,11 @@ Next ApplyTrigger(std::uint32_t word, std::size_t w, Entry& e) {
         case Word("etWi"):
             return NoteWhole(e, kGetWidth, noted.getWidth);
         case Word("noki"):
-            if (noted.fullCanvas == 0 && e.Whole(kNokiaFullCanvas)) {
-                e.scan.result |= FEAT_NOKIA_API;
-                noted.fullCanvas = e.index;
-                return Next::End;
+            // Every mention is renamed, in descriptors and signatures too, so
+            // that the game's canvas extends the helper on every phone.
+            if (e.Rewrite(w, 4, kNokiaFullCanvas, kHelperFullCanvas)) {
+                e.scan.changes |= FEAT_NOKIA_API;
+                return NoteNokiaFullCanvas(e);
             }
             if (e.At(w, 4, kNokiaPackage)) e.scan.result |= FEAT_NOKIA_API;
             return Next::GoOn;

@@ -11,10 +11,11 @@ const std::string kFullCn = "com/hellomoto/fullscreen/FullCn";
 const std::string kHelper = "com/zidodevudurududu/CanvasPlus";
 const std::string kHelperGame = "com/zidodevudurududu/CobaltrixGameCanvas";
 const std::string kFullCanvas = "com/nokia/mid/ui/FullCanvas";
+const std::string kHelperFull = "com/zidodevudurududu/FullCn";
 
 bool CanvasFamily(const std::string& n) {
     return n == kGameCanvas || n == kCanvas || n == kFullCn || n == kHelper || n == kHelperGame ||
-           n == kFullCanvas;
+           n == kFullCanvas || n == kHelperFull;
 }
 
 struct Noted {
@@ -66,7 +67,13 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
             if (word == "etHe") {
                 if ((end = t == "getHeight")) n.getHeight = index;
             } else if (word == "zido") {
-                if ((end = at(4, kHelper))) {
+                if (at(4, kHelperFull)) {
+                    r |= FEAT_NOKIA_API;
+                    if (n.fullCanvas == 0 && t == kHelperFull) {
+                        n.fullCanvas = index;
+                        end = true;
+                    }
+                } else if ((end = at(4, kHelper))) {
                     r |= FEAT_CANVASPLUS;
                     if (m == 31) n.canvasName = index;
                 }
@@ -95,10 +102,13 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
             } else if (word == "etWi") {
                 if ((end = t == "getWidth")) n.getWidth = index;
             } else if (word == "noki") {
-                if (n.fullCanvas == 0 && t == kFullCanvas) {
+                if (at(4, kFullCanvas)) {
+                    replace(4, kHelperFull);
                     r |= FEAT_NOKIA_API;
-                    n.fullCanvas = index;
-                    end = true;
+                    if (n.fullCanvas == 0 && t == kHelperFull) {
+                        n.fullCanvas = index;
+                        end = true;
+                    }
                 } else if (at(4, "com/nokia/mid/")) {
                     r |= FEAT_NOKIA_API;
                 }
