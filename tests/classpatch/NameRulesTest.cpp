@@ -154,10 +154,12 @@ const NameCase kNameCases[] = {
     {"every full canvas of a descriptor or signature is renamed",
      {"(Lcom/nokia/mid/ui/FullCanvas;Ljavax/microedition/lcdui/Canvas;"
       "Lcom/nokia/mid/ui/FullCanvas;)V",
-      "Ljava/util/Vector<Lcom/nokia/mid/ui/FullCanvas;>;"},
+      "Ljava/util/Vector<Lcom/nokia/mid/ui/FullCanvas;>;",
+      "(Ljavax/microedition/lcdui/Font;Lcom/nokia/mid/ui/FullCanvas;)V"},
      {"(Lcom/zidodevudurududu/FullCn;Lcom/zidodevudurududu/CanvasPlus;"
       "Lcom/zidodevudurududu/FullCn;)V",
-      "Ljava/util/Vector<Lcom/zidodevudurududu/FullCn;>;"},
+      "Ljava/util/Vector<Lcom/zidodevudurududu/FullCn;>;",
+      "(Ljavax/microedition/lcdui/Font;Lcom/zidodevudurududu/FullCn;)V"},
      false,
      false,
      FEAT_NOKIA_API | FEAT_MIDP_CANVAS,

@@ -54,6 +54,7 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
         const std::size_t m = t.size();
         const int index = static_cast<int>(i);
         if (m == 3 && t == "()I" && n.intDesc == 0) n.intDesc = index;
+        bool ended = false;
         for (std::size_t w = 0; m >= 4 && w + 4 <= m; ++w) {
             const std::string word = t.substr(w, 4);
             auto at = [&](std::size_t back, const std::string& p) {
@@ -64,7 +65,15 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
                 t.replace(w - back, with.size(), with);
             };
             bool end = false;
-            if (word == "etHe") {
+            if (ended) {
+                // Only Nokia's full canvas is renamed after the rule that ended the scan.
+                if (word == "noki" && at(4, kFullCanvas)) {
+                    replace(4, kHelperFull);
+                    r |= FEAT_NOKIA_API;
+                } else if (word == "zido" && at(4, kHelperFull)) {
+                    r |= FEAT_NOKIA_API;
+                }
+            } else if (word == "etHe") {
                 if ((end = t == "getHeight")) n.getHeight = index;
             } else if (word == "zido") {
                 if (at(4, kHelperFull)) {
@@ -135,7 +144,7 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
                     if (m == 31) n.canvasName = index;
                 }
             }
-            if (end) break;
+            ended = ended || end;
         }
         texts[i] = t;
         std::copy(t.begin(), t.end(), out.expected.begin() + parsed.pool[i].offset + 3);
