@@ -4,6 +4,7 @@
 // packages' modes; a game whose size handler fails when called too early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/ConfigRecord.h"
 #include "app/ProcessState.h"
 #include "classpatch/ClassPatcher.h"
+#include "platform/Process.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -103,6 +105,55 @@ TEST_F(ConvertedGame, EarlySizeChangeThatFailsDoesNotStopTheGame) {
     Convert();
     std::string output;
     EXPECT_EQ(0, RunScenario("eagerGame", {}, Archive(false), work_.Path(), output)) << output;
+}
+
+// The corpus's Nokia games, converted as a conversion converts them, pass
+// the JVM's verifier over the MIDP declarations the helpers are built
+// against: on a phone with its own Nokia UI API and on one without, with
+// either mode's helper canvas and Nokia package.
+TEST_F(ConvertedGame, CorpusNokiaGamesPassTheVerifierWithAndWithoutThePhonesNokiaApi) {
+    if (!fs::is_directory(COBALTRIX_TEST_CORPUS)) GTEST_SKIP() << "no corpus";
+    std::vector<fs::path> archives;
+    for (const auto& e : fs::directory_iterator(COBALTRIX_TEST_CORPUS))
+        if (e.path().extension() == ".jar") archives.push_back(e.path());
+    std::sort(archives.begin(), archives.end());
+    int nokiaGames = 0;
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.filename().string());
+        fs::remove_all(game_);
+        std::string output;
+        ChildProcess unzip;
+        ASSERT_TRUE(StartProcess({"unzip", "-qq", "-o", archive.string(), "-d", game_}, "",
+                                 work_ / "unzip.txt", unzip));
+        ASSERT_EQ(WaitForChild(unzip, 60000), WaitStatus::Exited);
+        CloseChild(unzip);
+        bool fullCanvas = false;
+        for (const auto& e : fs::recursive_directory_iterator(game_))
+            if (e.path().extension() == ".class" &&
+                ReadText(e.path().string()).find("com/nokia/mid/ui/FullCanvas") != std::string::npos)
+                fullCanvas = true;
+        if (!fullCanvas) continue;
+        ++nokiaGames;
+        // The game's own copies of the supplied packages go, as in a conversion.
+        for (const char* supplied : {"com/nokia/mid/ui", "com/nokia/mid/sound", "com/zidodevudurududu"})
+            fs::remove_all(game_ + supplied);
+        ASSERT_TRUE(Convert() & FEAT_NOKIA_API);
+
+        for (const bool midp1 : {false, true}) {
+            for (const bool phoneApi : {true, false}) {
+                SCOPED_TRACE(std::string(midp1 ? "MIDP 1.0 mode" : "MIDP 2.0 mode") +
+                             (phoneApi ? ", phone with its own Nokia UI API" : ", phone without it"));
+                std::vector<std::string> platform = {RUNTIME_TEST_STUBS};
+                if (phoneApi) platform.insert(platform.begin(), RUNTIME_TEST_PHONE);
+                std::vector<std::string> args = Archive(midp1);
+                args.insert(args.begin(), game_);
+                EXPECT_EQ(0, RunHostProgram("cobaltrix.test.VerifyGame", platform, args, work_.Path(),
+                                            output))
+                    << output;
+            }
+        }
+    }
+    EXPECT_GT(nokiaGames, 0) << "the corpus has Nokia full-canvas games";
 }
 
 }  // namespace

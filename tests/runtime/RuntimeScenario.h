@@ -15,6 +15,11 @@
 int RunScenario(const std::string& name, const std::vector<std::string>& platform,
                 const std::vector<std::string>& archive, const std::string& work,
                 std::string& output);
+// Runs another program of the test host (`mainClass`) with `args` in the
+// same way, `platform` in front of the MIDP stand-ins.
+int RunHostProgram(const std::string& mainClass, const std::vector<std::string>& platform,
+                   const std::vector<std::string>& args, const std::string& work,
+                   std::string& output);
 
 void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 std::string ReadText(const std::string& path);
