@@ -182,38 +182,43 @@ bool GiveStandIn(ZipBytes& zip, const DirectoryEntry& e, const std::string& stan
 
 }  // namespace
 
-LongEntryNames GiveLongNamesStandIns(const std::string& archivePath, const std::string& jobFolder) {
+LongEntryNames GiveStandIns(std::vector<std::uint8_t>& archive, std::size_t folderLength,
+                            bool packerTakesMap) {
     LongEntryNames out;
-    const std::string mapPath = WorkFolder + NAME_MAP_FILE_NAME;
-    DeleteFileAt(mapPath);
-    std::vector<std::uint8_t> data;
-    if (!ReadWholeFile(archivePath, data, MAX_UNPACKED_BYTES)) return out;
-    ZipBytes zip(data);
+    ZipBytes zip(archive);
     std::vector<DirectoryEntry> entries;
     if (!ReadDirectory(zip, entries)) return out;
 
     std::set<std::string> taken = TakenNames(entries);
-    bool renamed = false;
     for (const auto& e : entries) {
-        if (!TooLong(e.name, jobFolder.size())) continue;
-        if (packerProgram != kzipProgram) {
+        if (!TooLong(e.name, folderLength)) continue;
+        if (!packerTakesMap) {
             out.refusal = "拒绝处理：条目名称超出文件系统的长度限制，只有内部KZip压缩引擎能按原名重新打包:\r\n  " +
                           e.name + "\r\n";
             return out;
         }
-        const std::string standIn = MakeStandIn(e.name, jobFolder.size(), taken);
+        const std::string standIn = MakeStandIn(e.name, folderLength, taken);
         if (!IsContainedEntryName(e.name) || !GiveStandIn(zip, e, standIn)) {
             out.refusal = "拒绝处理：条目名称超出文件系统的长度限制，无法以短名称解压:\r\n  " + e.name + "\r\n";
             return out;
         }
-        renamed = true;
+        out.renamed = true;
         // Folders are not packed as entries of their own; their files are.
         if (standIn.back() != '/') out.map.push_back({standIn, e.name});
-        LogPanel::Append("条目名称过长，以短名称" + standIn + "解压，打包时恢复原名:\r\n  " + e.name + "\r\n",
-                         false);
+        out.notes += "条目名称过长，以短名称" + standIn + "解压，打包时恢复原名:\r\n  " + e.name + "\r\n";
     }
-    if (renamed && (!WriteWholeFile(archivePath, data.data(), data.size()) ||
-                    !WriteEntryNameMap(mapPath, out.map))) {
+    return out;
+}
+
+LongEntryNames GiveLongNamesStandIns(const std::string& archivePath, const std::string& jobFolder) {
+    const std::string mapPath = WorkFolder + NAME_MAP_FILE_NAME;
+    DeleteFileAt(mapPath);
+    std::vector<std::uint8_t> data;
+    if (!ReadWholeFile(archivePath, data, MAX_UNPACKED_BYTES)) return {};
+    LongEntryNames out = GiveStandIns(data, jobFolder.size(), packerProgram == kzipProgram);
+    if (!out.refusal.empty() || !out.renamed) return out;
+    LogPanel::Append(out.notes, false);
+    if (!WriteWholeFile(archivePath, data.data(), data.size()) || !WriteEntryNameMap(mapPath, out.map)) {
         out.map.clear();
         out.refusal = "无法写入临时目录！\r\n";
     }
