@@ -51,7 +51,8 @@ public:
         return std::string(reinterpret_cast<const char*>(data_.data() + at), count);
     }
     void PutText(std::size_t at, std::string_view text) {
-        for (std::size_t i = 0; i < text.size(); ++i) data_[at + i] = static_cast<std::uint8_t>(text[i]);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            data_[at + i] = static_cast<std::uint8_t>(text[i]);
     }
     std::size_t Size() const { return data_.size(); }
 
@@ -136,7 +137,8 @@ std::string MakeStandIn(std::string_view name, std::size_t folderLength,
     const bool isFolder = !name.empty() && name.back() == '/';
     if (isFolder) name.remove_suffix(1);
     const std::size_t slash = name.rfind('/');
-    std::string folder(slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1));
+    std::string folder(slash == std::string_view::npos ? std::string_view()
+                                                       : name.substr(0, slash + 1));
     const std::string_view last = name.substr(folder.size());
     const std::size_t dot = last.rfind('.');
     const std::string extension(!isFolder && dot != std::string_view::npos &&
@@ -193,19 +195,23 @@ LongEntryNames GiveStandIns(std::vector<std::uint8_t>& archive, std::size_t fold
     for (const auto& e : entries) {
         if (!TooLong(e.name, folderLength)) continue;
         if (!packerTakesMap) {
-            out.refusal = "拒绝处理：条目名称超出文件系统的长度限制，只有内部KZip压缩引擎能按原名重新打包:\r\n  " +
-                          e.name + "\r\n";
+            out.refusal =
+                "拒绝处理：条目名称超出文件系统的长度限制，只有内部KZip压缩引擎能按原名重新打包:"
+                "\r\n  " +
+                e.name + "\r\n";
             return out;
         }
         const std::string standIn = MakeStandIn(e.name, folderLength, taken);
         if (!IsContainedEntryName(e.name) || !GiveStandIn(zip, e, standIn)) {
-            out.refusal = "拒绝处理：条目名称超出文件系统的长度限制，无法以短名称解压:\r\n  " + e.name + "\r\n";
+            out.refusal = "拒绝处理：条目名称超出文件系统的长度限制，无法以短名称解压:\r\n  " +
+                          e.name + "\r\n";
             return out;
         }
         out.renamed = true;
         // Folders are not packed as entries of their own; their files are.
         if (standIn.back() != '/') out.map.push_back({standIn, e.name});
-        out.notes += "条目名称过长，以短名称" + standIn + "解压，打包时恢复原名:\r\n  " + e.name + "\r\n";
+        out.notes +=
+            "条目名称过长，以短名称" + standIn + "解压，打包时恢复原名:\r\n  " + e.name + "\r\n";
     }
     return out;
 }
@@ -218,7 +224,8 @@ LongEntryNames GiveLongNamesStandIns(const std::string& archivePath, const std::
     LongEntryNames out = GiveStandIns(data, jobFolder.size(), packerProgram == kzipProgram);
     if (!out.refusal.empty() || !out.renamed) return out;
     LogPanel::Append(out.notes, false);
-    if (!WriteWholeFile(archivePath, data.data(), data.size()) || !WriteEntryNameMap(mapPath, out.map)) {
+    if (!WriteWholeFile(archivePath, data.data(), data.size()) ||
+        !WriteEntryNameMap(mapPath, out.map)) {
         out.map.clear();
         out.refusal = "无法写入临时目录！\r\n";
     }

@@ -12,9 +12,9 @@
 #include "convert/EntryNameMap.h"
 
 struct LongEntryNames {
-    EntryNameMap map;     // the files that lie under stand-in names
-    std::string notes;    // log lines naming each entry given a stand-in
-    std::string refusal;  // a log line when the archive cannot be converted
+    EntryNameMap map;      // the files that lie under stand-in names
+    std::string notes;     // log lines naming each entry given a stand-in
+    std::string refusal;   // a log line when the archive cannot be converted
     bool renamed = false;  // the archive's bytes were changed
 };
 

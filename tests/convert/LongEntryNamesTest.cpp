@@ -21,9 +21,9 @@ struct StandInCase {
     std::vector<std::string> names;  // the archive's entries, in order
     std::size_t folderLength;        // of the job folder's path
     bool packerTakesMap;
-    EntryNameMap map;                // expected
+    EntryNameMap map;                   // expected
     std::vector<std::string> unpacked;  // what unzip then makes, sorted
-    std::string refusal;             // expected to contain this; empty: none
+    std::string refusal;                // expected to contain this; empty: none
 };
 
 TEST(LongEntryNames, StandInsThatTheUnarchiverUnpacks) {
@@ -32,20 +32,41 @@ TEST(LongEntryNames, StandInsThatTheUnarchiverUnpacks) {
     const StandInCase cases[] = {
         {"short names stay", {"a.class", "b/c.png"}, 40, true, {}, {"a.class", "b/c.png"}, ""},
         {"a long class keeps its folder and extension",
-         {"g/" + kLong + ".class"}, 40, true,
-         {{"g/Tarnlock_long_1.class", "g/" + kLong + ".class"}}, {"g/Tarnlock_long_1.class"}, ""},
+         {"g/" + kLong + ".class"},
+         40,
+         true,
+         {{"g/Tarnlock_long_1.class", "g/" + kLong + ".class"}},
+         {"g/Tarnlock_long_1.class"},
+         ""},
         {"a stand-in never meets a name of the archive, in any case",
-         {"g/TARNLOCK_LONG_1.class", "g/" + kLong + ".class"}, 40, true,
+         {"g/TARNLOCK_LONG_1.class", "g/" + kLong + ".class"},
+         40,
+         true,
          {{"g/Tarnlock_long_2.class", "g/" + kLong + ".class"}},
-         {"g/TARNLOCK_LONG_1.class", "g/Tarnlock_long_2.class"}, ""},
+         {"g/TARNLOCK_LONG_1.class", "g/Tarnlock_long_2.class"},
+         ""},
         {"below a long folder, the stand-in is at the top",
-         {kLong + "/x.png"}, 40, true, {{"Tarnlock_long_1.png", kLong + "/x.png"}},
-         {"Tarnlock_long_1.png"}, ""},
-        {"a path too long below the job folder", {longPath + "c.class"}, 3980, true,
-         {{"Tarnlock_long_1.class", longPath + "c.class"}}, {"Tarnlock_long_1.class"}, ""},
+         {kLong + "/x.png"},
+         40,
+         true,
+         {{"Tarnlock_long_1.png", kLong + "/x.png"}},
+         {"Tarnlock_long_1.png"},
+         ""},
+        {"a path too long below the job folder",
+         {longPath + "c.class"},
+         3980,
+         true,
+         {{"Tarnlock_long_1.class", longPath + "c.class"}},
+         {"Tarnlock_long_1.class"},
+         ""},
         {"a long folder entry needs no line in the map", {kLong + "/"}, 40, true, {}, {}, ""},
-        {"another packer cannot restore the name", {"a.class", "g/" + kLong + ".class"}, 40, false,
-         {}, {}, "只有内部KZip压缩引擎能按原名重新打包:\r\n  g/" + kLong + ".class\r\n"},
+        {"another packer cannot restore the name",
+         {"a.class", "g/" + kLong + ".class"},
+         40,
+         false,
+         {},
+         {},
+         "只有内部KZip压缩引擎能按原名重新打包:\r\n  g/" + kLong + ".class\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -48,7 +48,8 @@ protected:
         ClassPatcher patcher(hierarchy);
         ClassFeatureFlags flags = 0;
         for (const auto& e : fs::recursive_directory_iterator(game_))
-            if (e.path().extension() == ".class") flags |= patcher.PatchClassFile(e.path().string());
+            if (e.path().extension() == ".class")
+                flags |= patcher.PatchClassFile(e.path().string());
         return flags;
     }
     std::vector<std::vector<std::uint8_t>> Classes() const {
@@ -61,11 +62,11 @@ protected:
     // the converted game, in the archive's load order.
     std::vector<std::string> Archive(bool midp1) {
         const std::string classes = work_ / "classes/";
-        WriteBytes(classes + "com/zidodevudurududu/CanvasPlus.class",
-                   PatchTemplate(LoadResourceData(RT_BINDATA, midp1 ? IDR_CANVASPLUS_MIDP1
-                                                                    : IDR_CANVASPLUS_MIDP2),
-                                 midp1 ? templatePatchTableMidp1 : templatePatchTableMidp2,
-                                 TemplateSettings{}));
+        WriteBytes(
+            classes + "com/zidodevudurududu/CanvasPlus.class",
+            PatchTemplate(
+                LoadResourceData(RT_BINDATA, midp1 ? IDR_CANVASPLUS_MIDP1 : IDR_CANVASPLUS_MIDP2),
+                midp1 ? templatePatchTableMidp1 : templatePatchTableMidp2, TemplateSettings{}));
         const std::string package = work_ / "package.zip";
         WriteBytes(package, LoadResourceData(RT_BINDATA, midp1 ? IDR_NOKIA_ORDINARY_ZIP
                                                                : IDR_NOKIA_ENHANCED_ZIP));
@@ -93,9 +94,10 @@ TEST_F(ConvertedGame, NokiaGameStartsWithAndWithoutThePhonesNokiaApi) {
                          (phoneApi ? ", phone with its own Nokia UI API" : ", phone without it"));
             std::string output;
             const std::vector<std::string> platform =
-                phoneApi ? std::vector<std::string>{RUNTIME_TEST_PHONE} : std::vector<std::string>{};
-            EXPECT_EQ(0, RunScenario(phoneApi ? "nokiaGameOwnApi" : "nokiaGameEmulatedApi", platform,
-                                     Archive(midp1), work_.Path(), output))
+                phoneApi ? std::vector<std::string>{RUNTIME_TEST_PHONE}
+                         : std::vector<std::string>{};
+            EXPECT_EQ(0, RunScenario(phoneApi ? "nokiaGameOwnApi" : "nokiaGameEmulatedApi",
+                                     platform, Archive(midp1), work_.Path(), output))
                 << output;
         }
     }
@@ -130,25 +132,28 @@ TEST_F(ConvertedGame, CorpusNokiaGamesPassTheVerifierWithAndWithoutThePhonesNoki
         bool fullCanvas = false;
         for (const auto& e : fs::recursive_directory_iterator(game_))
             if (e.path().extension() == ".class" &&
-                ReadText(e.path().string()).find("com/nokia/mid/ui/FullCanvas") != std::string::npos)
+                ReadText(e.path().string()).find("com/nokia/mid/ui/FullCanvas") !=
+                    std::string::npos)
                 fullCanvas = true;
         if (!fullCanvas) continue;
         ++nokiaGames;
         // The game's own copies of the supplied packages go, as in a conversion.
-        for (const char* supplied : {"com/nokia/mid/ui", "com/nokia/mid/sound", "com/zidodevudurududu"})
+        for (const char* supplied :
+             {"com/nokia/mid/ui", "com/nokia/mid/sound", "com/zidodevudurududu"})
             fs::remove_all(game_ + supplied);
         ASSERT_TRUE(Convert() & FEAT_NOKIA_API);
 
         for (const bool midp1 : {false, true}) {
             for (const bool phoneApi : {true, false}) {
-                SCOPED_TRACE(std::string(midp1 ? "MIDP 1.0 mode" : "MIDP 2.0 mode") +
-                             (phoneApi ? ", phone with its own Nokia UI API" : ", phone without it"));
+                SCOPED_TRACE(
+                    std::string(midp1 ? "MIDP 1.0 mode" : "MIDP 2.0 mode") +
+                    (phoneApi ? ", phone with its own Nokia UI API" : ", phone without it"));
                 std::vector<std::string> platform = {RUNTIME_TEST_STUBS};
                 if (phoneApi) platform.insert(platform.begin(), RUNTIME_TEST_PHONE);
                 std::vector<std::string> args = Archive(midp1);
                 args.insert(args.begin(), game_);
-                EXPECT_EQ(0, RunHostProgram("cobaltrix.test.VerifyGame", platform, args, work_.Path(),
-                                            output))
+                EXPECT_EQ(0, RunHostProgram("cobaltrix.test.VerifyGame", platform, args,
+                                            work_.Path(), output))
                     << output;
             }
         }

@@ -12,8 +12,8 @@ int RunHostProgram(const std::string& mainClass, const std::vector<std::string>&
     std::string classPath;
     for (const auto& folder : platform) classPath += folder + ":";
     classPath += RUNTIME_TEST_HOST;
-    std::vector<std::string> command = {RUNTIME_TEST_JAVA, "-Xshare:auto", "-XX:TieredStopAtLevel=1",
-                                        "-cp", classPath, mainClass};
+    std::vector<std::string> command = {
+        RUNTIME_TEST_JAVA, "-Xshare:auto", "-XX:TieredStopAtLevel=1", "-cp", classPath, mainClass};
     command.insert(command.end(), args.begin(), args.end());
 
     const std::string log = work + "/output.txt";

@@ -257,10 +257,12 @@ TEST_F(KzipTreeTest, NameMapRenamesOnlyFilesOfTheTreeAndOnlyInside) {
         EntryNameMap map;
         std::vector<std::string> names;  // or "exit N: ..." on failure
     } cases[] = {
-        {"a stand-in takes its long name", {{"sub/e.txt", longName}},
-         {"META-INF/MANIFEST.MF", "A.class", longName, "b.CLASS", "sub/c.class",
-          "sub/deep/d.class", "x1.png", "x22.png"}},
-        {"a stand-in the tree lacks is passed over", {{"gone.class", "z.class"}, {"x1.png", "y.png"}},
+        {"a stand-in takes its long name",
+         {{"sub/e.txt", longName}},
+         {"META-INF/MANIFEST.MF", "A.class", longName, "b.CLASS", "sub/c.class", "sub/deep/d.class",
+          "x1.png", "x22.png"}},
+        {"a stand-in the tree lacks is passed over",
+         {{"gone.class", "z.class"}, {"x1.png", "y.png"}},
          {"META-INF/MANIFEST.MF", "A.class", "b.CLASS", "sub/c.class", "sub/deep/d.class",
           "sub/e.txt", "x22.png", "y.png"}},
         {"no file from outside", {{"../outside.txt", "in.txt"}}, {"exit 1"}},

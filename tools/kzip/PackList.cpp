@@ -146,9 +146,8 @@ bool Rename(std::vector<PackItem>& items, const EntryNameMap& names, std::string
     std::set<std::string> entryNames;
     for (const auto& item : items) entryNames.insert(item.entryName);
     for (auto& item : items) {
-        const auto mapped = std::find_if(names.begin(), names.end(), [&](const auto& m) {
-            return m.standIn == item.entryName;
-        });
+        const auto mapped = std::find_if(
+            names.begin(), names.end(), [&](const auto& m) { return m.standIn == item.entryName; });
         if (mapped == names.end()) continue;
         if (!entryNames.insert(mapped->entryName).second) {
             error = "name map: another file is already stored as " + mapped->entryName;
