@@ -8,7 +8,8 @@
 bool IsCanvasFamilyName(std::string_view name) {
     using namespace javanames;
     return name == kMidpGameCanvas || name == kMidpCanvas || name == kMotoFullCn ||
-           name == kHelperCanvas || name == kHelperGameCanvas || name == kNokiaFullCanvas;
+           name == kHelperCanvas || name == kHelperGameCanvas || name == kNokiaFullCanvas ||
+           name == kHelperFullCanvas;
 }
 
 ClassHierarchyTable::ClassHierarchyTable() {

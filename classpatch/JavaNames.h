@@ -17,6 +17,9 @@ inline constexpr std::string_view kNokiaFullCanvas = "com/nokia/mid/ui/FullCanva
 inline constexpr std::string_view kNokiaDirectGraphics = "com/nokia/mid/ui/DirectGraphics";
 inline constexpr std::string_view kHelperCanvas = "com/zidodevudurududu/CanvasPlus";
 inline constexpr std::string_view kHelperGameCanvas = "com/zidodevudurududu/CobaltrixGameCanvas";
+// Nokia's full canvas under a name no phone supplies: a runtime with its own
+// Nokia UI API would load its FullCanvas, which does not extend the helper.
+inline constexpr std::string_view kHelperFullCanvas = "com/zidodevudurududu/FullCn";
 
 inline constexpr std::string_view kKeyPressed = "keyPressed";
 inline constexpr std::string_view kKeyReleased = "keyReleased";
@@ -30,5 +33,6 @@ inline constexpr std::string_view kIntDescriptor = "()I";
 static_assert(kMidpCanvas.size() == kHelperCanvas.size());
 static_assert(kMotoFullCn.size() == kHelperCanvas.size());
 static_assert(kMidpGameCanvas.size() == kHelperGameCanvas.size());
+static_assert(kNokiaFullCanvas.size() == kHelperFullCanvas.size());
 
 }  // namespace javanames

@@ -90,12 +90,31 @@ Next RenameKeyEvent(Entry& e, std::string_view name) {
     return Next::End;
 }
 
+// Nokia's full canvas takes the helper's private name wherever it stands,
+// in descriptors and signatures too, so that the game's canvas extends the
+// helper canvas on every phone. True when the name stood at `w`.
+bool RenameNokiaFullCanvas(Entry& e, std::size_t w) {
+    if (!e.Rewrite(w, 4, kNokiaFullCanvas, kHelperFullCanvas)) return false;
+    e.scan.changes |= FEAT_NOKIA_API;
+    return true;
+}
+
+// Nokia's full canvas under the private name: the first entry that is the
+// whole name is the class entry the member analysis looks for.
+Next NoteNokiaFullCanvas(Entry& e) {
+    e.scan.result |= FEAT_NOKIA_API;
+    if (e.scan.noted.fullCanvas != 0 || !e.Whole(kHelperFullCanvas)) return Next::GoOn;
+    e.scan.noted.fullCanvas = e.index;
+    return Next::End;
+}
+
 Next ApplyTrigger(std::uint32_t word, std::size_t w, Entry& e) {
     NotedEntries& noted = e.scan.noted;
     switch (word) {
         case Word("etHe"):
             return NoteWhole(e, kGetHeight, noted.getHeight);
         case Word("zido"):
+            if (e.At(w, 4, kHelperFullCanvas)) return NoteNokiaFullCanvas(e);
             if (!e.At(w, 4, kHelperCanvas)) return Next::GoOn;
             e.scan.result |= FEAT_CANVASPLUS;
             e.NoteCanvasName(kHelperCanvas.size());
@@ -122,11 +141,7 @@ Next ApplyTrigger(std::uint32_t word, std::size_t w, Entry& e) {
         case Word("etWi"):
             return NoteWhole(e, kGetWidth, noted.getWidth);
         case Word("noki"):
-            if (noted.fullCanvas == 0 && e.Whole(kNokiaFullCanvas)) {
-                e.scan.result |= FEAT_NOKIA_API;
-                noted.fullCanvas = e.index;
-                return Next::End;
-            }
+            if (RenameNokiaFullCanvas(e, w)) return NoteNokiaFullCanvas(e);
             if (e.At(w, 4, kNokiaPackage)) e.scan.result |= FEAT_NOKIA_API;
             return Next::GoOn;
         case Word("Disp"):
@@ -156,6 +171,17 @@ Next ApplyTrigger(std::uint32_t word, std::size_t w, Entry& e) {
     }
 }
 
+// After the rule that ended the entry's scan, only Nokia's full canvas is
+// still looked for: a mention left under its own name would make a
+// descriptor disagree with the renamed class. Each one needs the class
+// under the private name, which comes with the Nokia package.
+void RenameAfterEnd(std::uint32_t word, std::size_t w, Entry& e) {
+    if ((word == Word("noki") && RenameNokiaFullCanvas(e, w)) ||
+        (word == Word("zido") && e.At(w, 4, kHelperFullCanvas))) {
+        e.scan.result |= FEAT_NOKIA_API;
+    }
+}
+
 }  // namespace
 
 void ScanUtf8Entry(ClassImage& image, std::size_t text, std::size_t length, std::uint16_t index,
@@ -169,11 +195,16 @@ void ScanUtf8Entry(ClassImage& image, std::size_t text, std::size_t length, std:
     Entry entry{image, options, scan, text, length, index};
     const std::uint8_t* data = image.Data();
     const std::size_t last = text + length - 4;
+    bool ended = false;
     for (std::size_t w = text; w <= last; ++w) {
         const std::uint32_t pair = static_cast<std::uint32_t>(data[w]) << 8 | data[w + 1];
         if (((kLeadingPairs[pair >> 6] >> (pair & 63)) & 1) == 0) continue;
         const std::uint32_t word =
             pair << 16 | static_cast<std::uint32_t>(data[w + 2]) << 8 | data[w + 3];
-        if (ApplyTrigger(word, w, entry) == Next::End) return;
+        if (ended) {
+            RenameAfterEnd(word, w, entry);
+        } else if (ApplyTrigger(word, w, entry) == Next::End) {
+            ended = true;
+        }
     }
 }

@@ -89,6 +89,10 @@ bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTab
         LogPanel::Append(midp1 ? "写入普通版Nokia API兼容包\r\n" : "写入增强版Nokia API兼容包\r\n",
                          false);
         if (!ExtractFromHelperPackage(NokiaClassesCommandLine())) return false;
+    } else {
+        // The package's helper folder also holds the Nokia full canvas under
+        // its private name; a game without the Nokia API does not need it.
+        DeleteFileAt(helperFolder + "FullCn.class");
     }
     if ((jarFeatures & FEAT_DRAW_PIXELS) && !midp1) {
         jobTags += "x";

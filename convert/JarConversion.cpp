@@ -17,6 +17,7 @@
 #include "convert/ClassFileVisitor.h"
 #include "convert/Descriptors.h"
 #include "convert/FolderWalker.h"
+#include "convert/LongEntryNames.h"
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
 #include "platform/FileSystem.h"
@@ -157,6 +158,12 @@ bool Run(const std::string& sourcePath) {
         LogPanel::Append(screen.reason, true);
         return false;
     }
+    const LongEntryNames longNames = GiveLongNamesStandIns(copy, JobFolder);
+    if (!longNames.refusal.empty()) {
+        DeleteFileAt(copy);
+        LogPanel::Append(longNames.refusal, true);
+        return false;
+    }
 
     DeleteTree(JobFolder);
     int unzipStatus = 0;
@@ -210,7 +217,8 @@ bool Run(const std::string& sourcePath) {
     LogPanel::Append("重新生成jar文件...\r\n", true);
     const std::string packed = WorkFolder + PACKER_OUTPUT_NAME;
     DeleteFileAt(packed);
-    if (!RunTool("", RepackCommandLine(), JobFolder)) {
+    const std::string repack = RepackCommandLine();
+    if (!RunTool("", longNames.map.empty() ? repack : WithNameMap(repack), JobFolder)) {
         LogPanel::Append("压缩失败！\r\n", false);
         return false;
     }

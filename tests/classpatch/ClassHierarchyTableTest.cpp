@@ -63,11 +63,12 @@ TEST(ClassHierarchyTable, GrowsPastItsFirstCapacity) {
     EXPECT_TRUE(table.IsCanvasDescendant("c" + std::to_string(count - 1)));
 }
 
-TEST(IsCanvasFamilyName, AcceptsTheSixCanvasNamesExactly) {
+TEST(IsCanvasFamilyName, AcceptsTheCanvasNamesExactly) {
     for (const char* name :
          {"javax/microedition/lcdui/game/GameCanvas", "javax/microedition/lcdui/Canvas",
           "com/hellomoto/fullscreen/FullCn", "com/zidodevudurududu/CanvasPlus",
-          "com/zidodevudurududu/CobaltrixGameCanvas", "com/nokia/mid/ui/FullCanvas"})
+          "com/zidodevudurududu/CobaltrixGameCanvas", "com/nokia/mid/ui/FullCanvas",
+          "com/zidodevudurududu/FullCn"})
         EXPECT_TRUE(IsCanvasFamilyName(name)) << name;
     for (const char* name :
          {"javax/microedition/lcdui/Displayable", "javax/microedition/lcdui/Canvas ", "Canvas", ""})

@@ -1,6 +1,7 @@
 // Every class of the real game archives, patched as a conversion patches
 // them (walk order, one hierarchy per archive), must match the reference
-// reading byte for byte and flag for flag, still parse, and be read by javap.
+// reading byte for byte and flag for flag, still parse, be read by javap,
+// and stay as it is when patched again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +125,14 @@ TEST_P(CorpusArchive, EveryClassMatchesTheReferenceReading) {
             if (patched != original) changed.push_back(path);
         }
         EXPECT_EQ(hierarchy.PendingNames(), reference.pending);
+        // Converting the converted game again changes nothing.
+        ClassHierarchyTable again;
+        ClassPatcher second(again);
+        for (const std::string& path : changed) {
+            const Bytes converted = ReadBytes(path);
+            second.PatchClassFile(path);
+            EXPECT_TRUE(ReadBytes(path) == converted) << path << " changed when converted again";
+        }
         // javap reads the whole class, attributes and code included.
         if (!changed.empty())
             EXPECT_TRUE(JavapReadsAll(changed, folder + "../javap.txt"))

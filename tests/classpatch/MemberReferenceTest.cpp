@@ -50,6 +50,12 @@ const AnalysisCase kAnalysisCases[] = {
      },
      false, FEAT_NOKIA_API | FEAT_SCREEN_SIZE,
      "Found: FullCanvas.getHeight() or FullCanvas.getWidth()\r\n"},
+    {"Nokia full canvas of a converted game asked",
+     [](ClassFileBuilder& b) {
+         b.MethodCall(b.Class("com/zidodevudurududu/FullCn"), "getWidth", "()I");
+     },
+     false, FEAT_NOKIA_API | FEAT_SCREEN_SIZE,
+     "Found: FullCanvas.getHeight() or FullCanvas.getWidth()\r\n"},
     {"displayable asked",
      [](ClassFileBuilder& b) {
          b.MethodCall(b.Class("javax/microedition/lcdui/Displayable"), "getHeight", "()I");

@@ -10,6 +10,8 @@ constexpr const char* kCanvas = "javax/microedition/lcdui/Canvas";
 constexpr const char* kGameCanvas = "javax/microedition/lcdui/game/GameCanvas";
 constexpr const char* kHelper = "com/zidodevudurududu/CanvasPlus";
 constexpr const char* kHelperGame = "com/zidodevudurududu/CobaltrixGameCanvas";
+constexpr const char* kNokiaFull = "com/nokia/mid/ui/FullCanvas";
+constexpr const char* kHelperFull = "com/zidodevudurududu/FullCn";
 
 struct NameCase {
     const char* what;
@@ -142,12 +144,39 @@ const NameCase kNameCases[] = {
      false,
      FEAT_GAME_CANVAS,
      0},
-    {"Nokia full canvas",
-     {"com/nokia/mid/ui/FullCanvas"},
-     {"com/nokia/mid/ui/FullCanvas"},
+    {"Nokia full canvas takes the helper's private name",
+     {kNokiaFull, kNokiaFull},
+     {kHelperFull, kHelperFull},
      false,
      false,
      FEAT_NOKIA_API,
+     FEAT_NOKIA_API},
+    {"every full canvas of a descriptor or signature is renamed",
+     {"(Lcom/nokia/mid/ui/FullCanvas;Ljavax/microedition/lcdui/Canvas;"
+      "Lcom/nokia/mid/ui/FullCanvas;)V",
+      "Ljava/util/Vector<Lcom/nokia/mid/ui/FullCanvas;>;",
+      "(Ljavax/microedition/lcdui/Font;Lcom/nokia/mid/ui/FullCanvas;)V"},
+     {"(Lcom/zidodevudurududu/FullCn;Lcom/zidodevudurududu/CanvasPlus;"
+      "Lcom/zidodevudurududu/FullCn;)V",
+      "Ljava/util/Vector<Lcom/zidodevudurududu/FullCn;>;",
+      "(Ljavax/microedition/lcdui/Font;Lcom/zidodevudurududu/FullCn;)V"},
+     false,
+     false,
+     FEAT_NOKIA_API | FEAT_MIDP_CANVAS,
+     FEAT_NOKIA_API | FEAT_MIDP_CANVAS},
+    {"the private full canvas name is recognised, never rewritten",
+     {kHelperFull, "(Lcom/zidodevudurududu/FullCn;)V"},
+     {kHelperFull, "(Lcom/zidodevudurududu/FullCn;)V"},
+     false,
+     false,
+     FEAT_NOKIA_API,
+     0},
+    {"the name a game probes for stays",
+     {"com.nokia.mid.ui.FullCanvas"},
+     {"com.nokia.mid.ui.FullCanvas"},
+     false,
+     false,
+     0,
      0},
     {"any Nokia UI or sound class",
      {"(Lcom/nokia/mid/sound/Sound;)V"},

@@ -11,10 +11,11 @@ const std::string kFullCn = "com/hellomoto/fullscreen/FullCn";
 const std::string kHelper = "com/zidodevudurududu/CanvasPlus";
 const std::string kHelperGame = "com/zidodevudurududu/CobaltrixGameCanvas";
 const std::string kFullCanvas = "com/nokia/mid/ui/FullCanvas";
+const std::string kHelperFull = "com/zidodevudurududu/FullCn";
 
 bool CanvasFamily(const std::string& n) {
     return n == kGameCanvas || n == kCanvas || n == kFullCn || n == kHelper || n == kHelperGame ||
-           n == kFullCanvas;
+           n == kFullCanvas || n == kHelperFull;
 }
 
 struct Noted {
@@ -53,6 +54,7 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
         const std::size_t m = t.size();
         const int index = static_cast<int>(i);
         if (m == 3 && t == "()I" && n.intDesc == 0) n.intDesc = index;
+        bool ended = false;
         for (std::size_t w = 0; m >= 4 && w + 4 <= m; ++w) {
             const std::string word = t.substr(w, 4);
             auto at = [&](std::size_t back, const std::string& p) {
@@ -63,10 +65,24 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
                 t.replace(w - back, with.size(), with);
             };
             bool end = false;
-            if (word == "etHe") {
+            if (ended) {
+                // Only Nokia's full canvas is renamed after the rule that ended the scan.
+                if (word == "noki" && at(4, kFullCanvas)) {
+                    replace(4, kHelperFull);
+                    r |= FEAT_NOKIA_API;
+                } else if (word == "zido" && at(4, kHelperFull)) {
+                    r |= FEAT_NOKIA_API;
+                }
+            } else if (word == "etHe") {
                 if ((end = t == "getHeight")) n.getHeight = index;
             } else if (word == "zido") {
-                if ((end = at(4, kHelper))) {
+                if (at(4, kHelperFull)) {
+                    r |= FEAT_NOKIA_API;
+                    if (n.fullCanvas == 0 && t == kHelperFull) {
+                        n.fullCanvas = index;
+                        end = true;
+                    }
+                } else if ((end = at(4, kHelper))) {
                     r |= FEAT_CANVASPLUS;
                     if (m == 31) n.canvasName = index;
                 }
@@ -95,10 +111,13 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
             } else if (word == "etWi") {
                 if ((end = t == "getWidth")) n.getWidth = index;
             } else if (word == "noki") {
-                if (n.fullCanvas == 0 && t == kFullCanvas) {
+                if (at(4, kFullCanvas)) {
+                    replace(4, kHelperFull);
                     r |= FEAT_NOKIA_API;
-                    n.fullCanvas = index;
-                    end = true;
+                    if (n.fullCanvas == 0 && t == kHelperFull) {
+                        n.fullCanvas = index;
+                        end = true;
+                    }
                 } else if (at(4, "com/nokia/mid/")) {
                     r |= FEAT_NOKIA_API;
                 }
@@ -125,7 +144,7 @@ ReferenceResult ReadReference(const Bytes& file, const ParsedClass& parsed, bool
                     if (m == 31) n.canvasName = index;
                 }
             }
-            if (end) break;
+            ended = ended || end;
         }
         texts[i] = t;
         std::copy(t.begin(), t.end(), out.expected.begin() + parsed.pool[i].offset + 3);

@@ -1,6 +1,7 @@
 // Whole conversions with the real tools: the demo game, hand-made archives
 // for the edge cases and hostile inputs, and the real games of the corpus.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "platform/FileLock.h"
 #include "resources/Resources.h"
 #include "tools/ArchiveReaders.h"
+#include "tools/ZipInspector.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +157,14 @@ TEST_F(ConversionTest, DemoGameConvertsEndToEnd) {
     EXPECT_EQ(expected, Slurp(unpacked + "com/zidodevudurududu/CanvasPlus.class"));
     EXPECT_EQ(Slurp(unpacked + "com/nokia/mid/ui/DirectGraphicsImplemented.class").size(),
               LoadResourceData(RT_BINDATA, IDR_DIRECTGRAPHICS_EXTENDED).size());
+    // The Nokia splash screen extends Nokia's full canvas under the helper's
+    // private name, which the Nokia package brings; the original name stays
+    // for games that look for the Nokia API.
+    const std::string splash = Slurp(unpacked + "demo/SplashCanvas.class");
+    EXPECT_NE(std::string::npos, splash.find("com/zidodevudurududu/FullCn"));
+    EXPECT_EQ(std::string::npos, splash.find("com/nokia/mid/ui/FullCanvas"));
+    EXPECT_TRUE(fs::exists(unpacked + "com/zidodevudurududu/FullCn.class"));
+    EXPECT_TRUE(fs::exists(unpacked + "com/nokia/mid/ui/FullCanvas.class"));
 
     const std::string jad = Slurp(source + "MFWG_new.jad");
     EXPECT_NE(std::string::npos,
@@ -273,6 +283,75 @@ TEST_F(ConversionTest, EntriesDifferingInCaseAndTheCanonicalManifestSurvive) {
     EXPECT_EQ("A", Slurp(unpacked + "g/A.class"));
     EXPECT_TRUE(fs::exists(unpacked + "META-INF/MANIFEST.MF"));
     EXPECT_FALSE(fs::exists(unpacked + "Meta-inf"));
+    EXPECT_FALSE(fs::exists(unpacked + "com/zidodevudurududu/FullCn.class"))
+        << "a game without the Nokia API gets no Nokia full canvas";
+}
+
+TEST_F(ConversionTest, NamesTooLongForTheFileSystemTravelUnderStandIns) {
+    // An obfuscated class whose name is 258 bytes (the demo's canvas, so that
+    // there is something to patch), and a resource below a folder whose name
+    // is too long.
+    const std::string demo = temp / "demo/";
+    ASSERT_EQ(0, RunProgram({"unzip", "-q", COBALTRIX_DEMO_JAR, "-d", demo}));
+    const std::string canvas = Slurp(demo + "demo/DemoCanvas.class");
+    const std::string longClass = "demo/" + std::string(252, 'O') + ".class";
+    const std::string longFolderFile = std::string(300, 'F') + "/level.bin";
+    std::string resource;
+    for (int i = 0; i < 512; ++i) resource += static_cast<char>(i * 7);
+    const std::vector<ZipFixtureEntry> entries = {
+        {"META-INF/MANIFEST.MF", kManifest}, {longClass, canvas}, {longFolderFile, resource}};
+    const std::string game = AddGame("long.jar", entries);
+
+    ASSERT_EQ(1, Convert({game}).successes) << log;
+    EXPECT_TRUE(LogHasInOrder({"条目名称过长", longClass, "条目名称过长", longFolderFile, "转换完成"}))
+        << log;
+    const InspectedArchive out = InspectZipFile(source + "long_new.jar");
+    ASSERT_TRUE(out.ok) << out.error;
+    auto entry = [&](const std::string& name) -> const InspectedEntry* {
+        for (const auto& e : out.entries)
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    const InspectedEntry* patched = entry(longClass);
+    ASSERT_NE(nullptr, patched);
+    ASSERT_TRUE(patched->contentOk);
+    const std::string patchedText(patched->content.begin(), patched->content.end());
+    EXPECT_EQ(canvas.size(), patchedText.size());
+    EXPECT_NE(std::string::npos, patchedText.find("com/zidodevudurududu/CanvasPlus"));
+    const InspectedEntry* kept = entry(longFolderFile);
+    ASSERT_NE(nullptr, kept);
+    ASSERT_TRUE(kept->contentOk);
+    EXPECT_EQ(resource, std::string(kept->content.begin(), kept->content.end()));
+    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(resource.data()), resource.size()),
+              kept->crc32);
+    for (const auto& e : out.entries) EXPECT_EQ(std::string::npos, e.name.find("Tarnlock")) << e.name;
+
+    // Only our packer reads the name map: with 7-Zip the archive is refused
+    // before anything is unpacked, naming the entry.
+    ConfigRecord r;
+    GetConfigRecord(r);
+    r.archiverKind = ARCHIVER_7ZIP;
+    SetConfigRecord(r);
+    SelectPacker(false);
+    fs::remove_all(source + "Cobaltrix_out");
+    fs::remove(source + "long_new.jar");
+    const BatchResult refused = Convert({game});
+    r.archiverKind = ARCHIVER_KZIP;
+    SetConfigRecord(r);
+    SelectPacker(false);
+    EXPECT_EQ(0, refused.successes);
+    EXPECT_TRUE(LogHasInOrder(
+        {"拒绝处理：条目名称超出文件系统的长度限制，只有内部KZip压缩引擎能按原名重新打包:\r\n  " + longClass +
+         "\r\n"}))
+        << log;
+    EXPECT_FALSE(fs::exists(source + "long_new.jar"));
+
+    // A damaged entry is still a damaged archive, long name or not.
+    std::string bytes = BuildZip({entries[0], {longClass, "0123456789"}});
+    bytes[bytes.find("0123456789")] = 'X';
+    std::ofstream(source + "damaged.jar", std::ios::binary) << bytes;
+    EXPECT_EQ(0, Convert({source + "damaged.jar"}).successes);
+    EXPECT_TRUE(LogHasInOrder({"条目名称过长", "解压不完整"})) << log;
 }
 
 TEST_F(ConversionTest, HostileArchivesNeverReachOutsideTheJobFolder) {

@@ -5,33 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "RuntimeScenario.h"
 #include "TempFolder.h"
 #include "TemplatePatching.h"
-#include "platform/Process.h"
 #include "resources/Resources.h"
 
 namespace {
 
 std::span<const std::uint8_t> Resource(int id) {
     return LoadResourceData(RT_BINDATA, id);
-}
-
-void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 enum class Extra { None, GameCanvasClass, ExtendedDirectGraphics };
@@ -65,34 +50,22 @@ TEST_P(RuntimeBehaviour, RunsOnTheJvm) {
         Resource(sc.midp1 ? IDR_CANVASPLUS_MIDP1 : IDR_CANVASPLUS_MIDP2), table, sc.settings);
     ASSERT_FALSE(canvas.empty());
     const std::string classes = work / "classes/";
-    WriteFile(classes + "com/zidodevudurududu/CanvasPlus.class", canvas);
+    WriteBytes(classes + "com/zidodevudurududu/CanvasPlus.class", canvas);
     if (sc.extra == Extra::GameCanvasClass)
-        WriteFile(classes + "com/zidodevudurududu/CobaltrixGameCanvas.class",
-                  Resource(IDR_GAMECANVAS_WRAPPER));
+        WriteBytes(classes + "com/zidodevudurududu/CobaltrixGameCanvas.class",
+                   Resource(IDR_GAMECANVAS_WRAPPER));
     if (sc.extra == Extra::ExtendedDirectGraphics)
-        WriteFile(classes + "com/nokia/mid/ui/DirectGraphicsImplemented.class",
-                  Resource(IDR_DIRECTGRAPHICS_EXTENDED));
+        WriteBytes(classes + "com/nokia/mid/ui/DirectGraphicsImplemented.class",
+                   Resource(IDR_DIRECTGRAPHICS_EXTENDED));
 
-    std::vector<std::string> args = {RUNTIME_TEST_JAVA,
-                                     "-Xshare:auto",
-                                     "-XX:TieredStopAtLevel=1",
-                                     "-cp",
-                                     RUNTIME_TEST_HOST,
-                                     "cobaltrix.test.RuntimeScenarios",
-                                     sc.name,
-                                     classes};
+    std::vector<std::string> archive = {classes};
     if (sc.package) {
-        WriteFile(work / "package.zip", Resource(sc.package));
-        args.push_back(work / "package.zip");
+        WriteBytes(work / "package.zip", Resource(sc.package));
+        archive.push_back(work / "package.zip");
     }
-    args.push_back(RUNTIME_TEST_GAME);
-
-    ChildProcess child;
-    const std::string log = work / "output.txt";
-    ASSERT_TRUE(StartProcess(args, "", log, child));
-    ASSERT_EQ(WaitForChild(child, 120000), WaitStatus::Exited);
-    CloseChild(child);
-    EXPECT_EQ(child.exitCode, 0) << ReadText(log);
+    archive.push_back(RUNTIME_TEST_GAME);
+    std::string output;
+    EXPECT_EQ(RunScenario(sc.name, {}, archive, work.Path(), output), 0) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,6 +172,7 @@ TEST(NokiaPackages, HoldExactlyTheEmulationMembers) {
         "com/ stored",
         "com/zidodevudurududu/ stored",
         "com/zidodevudurududu/CanvasPlus.class deflated",
+        "com/zidodevudurududu/FullCn.class deflated",
         "com/nokia/ stored",
         "com/nokia/mid/ stored",
         "com/nokia/mid/sound/ stored",

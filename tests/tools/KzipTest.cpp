@@ -9,6 +9,7 @@
 #include <random>
 
 #include "TempFolder.h"
+#include "convert/EntryNameMap.h"
 #include "tools/ArchiveReaders.h"
 #include "tools/ZipInspector.h"
 
@@ -243,6 +244,43 @@ TEST_F(KzipTreeTest, NeverFollowsLinksNorPacksItsOwnOutput) {
     }
     EXPECT_EQ(8u, archive.entries.size());
     EXPECT_NE(std::string::npos, ReadText(temp_ / "log.txt").find("linked.txt"));
+}
+
+// The name map renames files the patterns found, and nothing else: it can
+// neither bring in a file from outside the tree nor store a name that
+// would leave the folder it is unpacked into.
+TEST_F(KzipTreeTest, NameMapRenamesOnlyFilesOfTheTreeAndOnlyInside) {
+    const std::string longName = "a/" + std::string(300, 'L') + ".txt";
+    WriteFile(temp_ / "outside.txt", "outside");
+    struct Case {
+        const char* what;
+        EntryNameMap map;
+        std::vector<std::string> names;  // or "exit N: ..." on failure
+    } cases[] = {
+        {"a stand-in takes its long name",
+         {{"sub/e.txt", longName}},
+         {"META-INF/MANIFEST.MF", "A.class", longName, "b.CLASS", "sub/c.class", "sub/deep/d.class",
+          "x1.png", "x22.png"}},
+        {"a stand-in the tree lacks is passed over",
+         {{"gone.class", "z.class"}, {"x1.png", "y.png"}},
+         {"META-INF/MANIFEST.MF", "A.class", "b.CLASS", "sub/c.class", "sub/deep/d.class",
+          "sub/e.txt", "x22.png", "y.png"}},
+        {"no file from outside", {{"../outside.txt", "in.txt"}}, {"exit 1"}},
+        {"no name climbing out", {{"x1.png", "../x1.png"}}, {"exit 1"}},
+        {"no absolute name", {{"x1.png", "/tmp/x1.png"}}, {"exit 1"}},
+        {"no name stored twice", {{"x1.png", "x22.png"}}, {"exit 1"}},
+    };
+    const std::string map = temp_ / "names.map";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteEntryNameMap(map, c.map));
+        std::vector<std::string> names = Pack({"/r", "/names", map, "*"});
+        if (names.size() == 1 && names[0].rfind("exit ", 0) == 0) names[0] = names[0].substr(0, 6);
+        EXPECT_EQ(c.names, names);
+    }
+    const std::vector<std::string> noMap = Pack({"/r", "*", "/names"});
+    ASSERT_EQ(1u, noMap.size());
+    EXPECT_EQ(0u, noMap[0].rfind("exit 2", 0)) << "the switch needs the map's path";
 }
 
 TEST(KzipEntryTest, StoresWhatDeflateCannotShrinkAndKeepsTimesAndNames) {

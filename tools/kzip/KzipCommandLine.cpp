@@ -22,13 +22,14 @@ std::string Lower(std::string text) {
 }  // namespace
 
 const char KZIP_USAGE[] =
-    "Usage: cobaltrix-kzip [/r] [/v] [/y] [/rn] output.zip file-pattern...\n"
+    "Usage: cobaltrix-kzip [/r] [/v] [/y] [/rn] [/names MAP] output.zip file-pattern...\n"
     "  Packs the files named by the patterns ('*' and '?' allowed, relative\n"
     "  to the current folder) into a ZIP archive for Java ME phones.\n"
     "  /r   look for matching files in sub-folders too\n"
     "  /v   list each file as it is packed\n"
     "  /y   replace the output file when it exists\n"
     "  /rn  accepted for compatibility\n"
+    "  /names MAP  store the files a name map names under their entry names\n"
     "  --   ends the switches (for a file name beginning with '/')\n"
     "Symbolic links are never followed. Exit status 0 only on success.\n";
 
@@ -37,7 +38,8 @@ bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& opt
     options = KzipOptions{};
     bool switchesEnded = false;
     bool haveOutput = false;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (!switchesEnded && arg == "--") {
             switchesEnded = true;
             continue;
@@ -52,6 +54,12 @@ bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& opt
                 options.overwrite = true;
             } else if (name == "rn") {
                 // Passed by KZIP's callers; it changes nothing here.
+            } else if (name == "names") {
+                if (i + 1 == args.size()) {
+                    error = "no name map given after " + arg;
+                    return false;
+                }
+                options.nameMap = args[++i];
             } else if (name == "?" || name == "h") {
                 options.help = true;
             } else {

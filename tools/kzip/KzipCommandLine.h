@@ -10,6 +10,7 @@ struct KzipOptions {
     bool verbose = false;    // /v: list each file packed
     bool overwrite = false;  // /y: replace an existing output without asking
     bool help = false;       // /? or /h
+    std::string nameMap;     // /names FILE: entries to store under other names
     std::string output;
     std::vector<std::string> filePatterns;
 };
@@ -17,8 +18,9 @@ struct KzipOptions {
 // Parses the arguments after the program name. A switch is '/' followed by
 // letters and digits only, so an absolute path such as "/tmp/out.zip" is
 // never taken for one; "--" ends the switches. /rn is accepted (KZIP's
-// callers pass it) and changes nothing. False, with `error` set, for an
-// unknown switch or a missing output name or file pattern.
+// callers pass it) and changes nothing. /names takes the next argument as
+// the name map's path. False, with `error` set, for an unknown switch or a
+// missing output name, file pattern or name map path.
 bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& options,
                           std::string& error);
 

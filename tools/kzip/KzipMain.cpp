@@ -114,7 +114,12 @@ int main(int argc, char** argv) {
         if (!options.overwrite) return Fail(options.output + " exists (use /y to replace it)");
     }
 
-    const PackListResult list = MakePackList(options.filePatterns, options.recurse, options.output);
+    EntryNameMap names;
+    if (!options.nameMap.empty() && !ReadEntryNameMap(options.nameMap, names, error)) {
+        return Fail(error);
+    }
+    const PackListResult list =
+        MakePackList(options.filePatterns, options.recurse, options.output, names);
     for (const auto& skipped : list.skipped) {
         std::fprintf(stderr, "cobaltrix-kzip: skipped (link or special file): %s\n",
                      skipped.c_str());

@@ -140,10 +140,28 @@ void Order(std::vector<PackItem>& items) {
     if (manifest != items.end()) std::rotate(items.begin(), manifest, manifest + 1);
 }
 
+// Stand-ins of the map that the list does not hold (a file the conversion
+// removed) are passed over.
+bool Rename(std::vector<PackItem>& items, const EntryNameMap& names, std::string& error) {
+    std::set<std::string> entryNames;
+    for (const auto& item : items) entryNames.insert(item.entryName);
+    for (auto& item : items) {
+        const auto mapped = std::find_if(
+            names.begin(), names.end(), [&](const auto& m) { return m.standIn == item.entryName; });
+        if (mapped == names.end()) continue;
+        if (!entryNames.insert(mapped->entryName).second) {
+            error = "name map: another file is already stored as " + mapped->entryName;
+            return false;
+        }
+        item.entryName = mapped->entryName;
+    }
+    return true;
+}
+
 }  // namespace
 
 PackListResult MakePackList(const std::vector<std::string>& filePatterns, bool recurse,
-                            const std::string& excludedPath) {
+                            const std::string& excludedPath, const EntryNameMap& names) {
     PackListResult result;
     Collector collector(recurse, excludedPath, result);
     for (const auto& argument : filePatterns) {
@@ -153,6 +171,7 @@ PackListResult MakePackList(const std::vector<std::string>& filePatterns, bool r
         result.error = "no files matched";
         return result;
     }
+    if (!Rename(result.items, names, result.error)) return result;
     Order(result.items);
     return result;
 }

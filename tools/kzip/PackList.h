@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/EntryNameMap.h"
+
 struct PackItem {
     std::string entryName;  // relative path with '/', as stored in the archive
     std::string path;       // where the file is, relative to the current folder
@@ -25,6 +27,9 @@ struct PackListResult {
 // is relative and stays inside the current folder; otherwise they start at
 // that folder. META-INF/MANIFEST.MF comes first, the others follow in byte
 // order of their names. An argument naming a missing file, or nothing
-// matched at all, is an error.
+// matched at all, is an error. A file whose entry name is a stand-in of
+// `names` is stored under the mapped name instead; the map only renames
+// files the patterns found, so it can never bring in another file, and a
+// mapped name that another entry already has is an error.
 PackListResult MakePackList(const std::vector<std::string>& filePatterns, bool recurse,
-                            const std::string& excludedPath);
+                            const std::string& excludedPath, const EntryNameMap& names = {});

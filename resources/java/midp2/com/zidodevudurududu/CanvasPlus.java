@@ -44,7 +44,13 @@ public abstract class CanvasPlus extends GameCanvas {
         mapto = new int[] {7681, 7682, 7683, 7684, 7685, 7686, 7687, 7688, 7689, 7690, 7691, 7692,
                            7693, 7694, 7695, 7696, 7697, 7698, 7699, 7700, 7701, 7702, 7703, 7704,
                            7705};
-        setFullScreenMode(setFullScreen);
+        try {
+            setFullScreenMode(setFullScreen);
+        } catch (Throwable failure) {
+            // A runtime may call the game's sizeChanged from here, before the
+            // game's constructor has set its fields. It calls it again when
+            // the canvas is shown, so the game is not stopped for this.
+        }
         // Game actions 3, 4 and 7 are not defined by MIDP.
         for (int action = 1; action <= 12; action++) {
             if (action != 3 && action != 4 && action != 7) {

@@ -13,6 +13,8 @@ public final class Platform {
     public static final Map<Integer, Integer> gameActions = new HashMap<>();  // key code -> game action
     public static int width = 240;
     public static int height = 320;
+    // Some phones report the new size from inside setFullScreenMode.
+    public static boolean sizeChangedOnFullScreen;
 
     private Platform() {}
 

@@ -48,6 +48,9 @@ public final class RuntimeScenarios {
             case "gameCanvas": gameCanvas(); break;
             case "fullCanvas": fullCanvas(); break;
             case "enhanced": case "ordinary": case "extended": nokia(args[0]); break;
+            case "nokiaGameOwnApi": nokiaGame(true); break;
+            case "nokiaGameEmulatedApi": nokiaGame(false); break;
+            case "eagerGame": eagerGame(); break;
             default: throw new IllegalArgumentException("unknown scenario " + args[0]);
         }
         for (String f : failures) System.err.println("FAIL: " + f);
@@ -225,6 +228,32 @@ public final class RuntimeScenarios {
         PlatformEvents.press(c, -20);
         expect(Platform.take(), events("keyPressee(-5)"), "converted key");
         expect(c.getWidth(), 128, "configured width");
+    }
+
+    // A converted Nokia game. With the phone's own Nokia UI API its
+    // FullCanvas comes from the phone, not from the archive, and does not
+    // extend the helper canvas; the game must start either way.
+    static void nokiaGame(boolean phoneApi) throws Exception {
+        Class<?> full = loader.loadClass("com.nokia.mid.ui.FullCanvas");
+        expect(full.getClassLoader() == loader ? "archive" : "phone", phoneApi ? "phone" : "archive",
+                "FullCanvas comes from");
+        StringBuilder printed = new StringBuilder();
+        Canvas c = (Canvas) create("cobaltrix.original.NokiaGame", printed);
+        expect(printed, "CanvasPlus! true", "helper initialised");
+        Platform.take();
+        expect(printedBy(() -> PlatformEvents.press(c, -20)), "key -5 action 8",
+                "converted key and game action reach the game");
+    }
+
+    // A converted game whose size handler needs its constructor's work, on
+    // a phone that reports the size from inside setFullScreenMode.
+    static void eagerGame() throws Exception {
+        Platform.sizeChangedOnFullScreen = true;
+        StringBuilder printed = new StringBuilder();
+        Canvas c = (Canvas) create("cobaltrix.original.EagerGame", printed);
+        expect(printed, "CanvasPlus! true", "helper initialised although the size handler failed");
+        expect(printedBy(() -> PlatformEvents.resize(c, 176, 208)), "size 176x208",
+                "the size handler works once the game is constructed");
     }
 
     // The three DirectGraphicsImplemented variants, side by side.

@@ -31,6 +31,7 @@ public abstract class Canvas extends Displayable {
 
     public void setFullScreenMode(boolean mode) {
         Platform.record("setFullScreenMode(" + mode + ")");
+        if (Platform.sizeChangedOnFullScreen) sizeChanged(Platform.width, Platform.height);
     }
 
     protected void keyPressed(int keyCode) {}
