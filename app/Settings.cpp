@@ -10,6 +10,7 @@
 #include "convert/Archivers.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "app/GameKeysSetting.h"
 #include "platform/SettingsStore.h"
 #include "xml/KeyPresets.h"
 
@@ -71,6 +72,7 @@ void PrepareLoadedPacker() {
 void LoadSettings() {
     appFolder = ExecutableFolder();
     LoadSettingsRecord();
+    LoadGameKeysSetting();
 }
 
 void LoadSettingsRecord() {
@@ -81,6 +83,7 @@ void LoadSettingsRecord() {
 }
 
 void SaveSettings() {
+    SaveGameKeysSetting();
     CheckWinrarPath(true);
     SelectPacker(true);
     if (configRecord.midp1Mode) {

@@ -4,7 +4,21 @@
 #include "classpatch/ClassPatcher.h"
 #include "platform/FileSystem.h"
 
+#include <vector>
+
+namespace {
+// Class files of phone games are small; a larger one is not read for evidence.
+constexpr std::size_t kMaxEvidenceClassSize = 4u << 20;
+}  // namespace
+
 bool ClassFileVisitor::OnFile(const std::string& path) {
+    if (keyEvidence != nullptr) {
+        // Before the patch renames the key handlers.
+        std::vector<std::uint8_t> bytes;
+        if (ReadWholeFile(path, bytes, kMaxEvidenceClassSize)) {
+            CollectKeyEvidence(bytes.data(), bytes.size(), *keyEvidence);
+        }
+    }
     // A read-only class file is made writable for the patch and read-only again after.
     const bool readOnly = IsReadOnly(path);
     if (readOnly) SetReadOnly(path, false);

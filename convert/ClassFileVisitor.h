@@ -5,6 +5,7 @@
 #include <string>
 
 #include "classpatch/ClassFeatureFlags.h"
+#include "classpatch/KeyEvidence.h"
 #include "convert/FolderWalker.h"
 
 class ClassHierarchyTable;
@@ -17,6 +18,8 @@ public:
     bool OnFile(const std::string& path) override;
 
     ClassFeatureFlags jarFeatures = 0;  // the OR over the archive's class files
+    // When set, each class file is read for key evidence before it is patched.
+    KeyEvidence* keyEvidence = nullptr;
 
 private:
     ClassHierarchyTable& hierarchy_;

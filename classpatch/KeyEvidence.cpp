@@ -1,0 +1,397 @@
+// The key-evidence scan: one bounded pass over the constant pool, the
+// fields and the methods, then a walk over the bytecode of the key handlers.
+#include "classpatch/KeyEvidence.h"
+
+#include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Bounded big-endian reads; any read past the end clears `ok` and gives 0.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool Has(std::size_t offset, std::size_t count) const {
+        return offset <= size_ && count <= size_ - offset;
+    }
+    std::uint32_t U1(std::size_t offset) { return Get(offset, 1); }
+    std::uint32_t U2(std::size_t offset) { return Get(offset, 2); }
+    std::uint32_t U4(std::size_t offset) { return Get(offset, 4); }
+    std::int32_t S4(std::size_t offset) { return static_cast<std::int32_t>(Get(offset, 4)); }
+    std::string_view Text(std::size_t offset, std::size_t count) {
+        if (!Has(offset, count)) {
+            ok = false;
+            return {};
+        }
+        return {reinterpret_cast<const char*>(data_ + offset), count};
+    }
+    bool ok = true;
+
+private:
+    std::uint32_t Get(std::size_t offset, std::size_t count) {
+        if (!Has(offset, count)) {
+            ok = false;
+            return 0;
+        }
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < count; ++i) value = value << 8 | data_[offset + i];
+        return value;
+    }
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+enum PoolTag : std::uint8_t {
+    CONSTANT_Utf8 = 1,
+    CONSTANT_Integer = 3,
+    CONSTANT_Float = 4,
+    CONSTANT_Long = 5,
+    CONSTANT_Double = 6,
+    CONSTANT_Class = 7,
+    CONSTANT_String = 8,
+    CONSTANT_Fieldref = 9,
+    CONSTANT_Methodref = 10,
+    CONSTANT_InterfaceMethodref = 11,
+    CONSTANT_NameAndType = 12,
+};
+
+struct PoolEntry {
+    std::uint8_t tag = 0;
+    std::uint32_t a = 0;  // Utf8: text offset; Integer: value; refs: first index
+    std::uint32_t b = 0;  // Utf8: length; refs: second index
+};
+
+struct Method {
+    std::string_view name;
+    std::string_view descriptor;
+    bool isStatic = false;
+    std::size_t code = 0;  // offset of the bytecode in the file
+    std::size_t codeLength = 0;
+};
+
+constexpr std::uint16_t ACC_STATIC = 0x0008;
+
+// Package prefixes of the makers' own APIs, and the brand each stands for.
+constexpr std::pair<std::string_view, std::string_view> kMakerPackages[] = {
+    {"com/nokia/mid/", "Nokia"},          {"com/siemens/mp/", "Siemens"},
+    {"com/motorola/", "Motorola"},        {"com/mot/", "Motorola"},
+    {"com/samsung/", "Samsung"},          {"com/sonyericsson/", "Sony Ericsson"},
+    {"mmpp/", "LG"},                      {"com/lge/", "LG"},
+};
+
+class ClassScan {
+public:
+    ClassScan(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
+
+    bool Parse();
+    void Collect(KeyEvidence& evidence);
+
+private:
+    enum class Push { Other, Key, Constant };
+    struct Value {
+        Push kind = Push::Other;
+        std::int32_t constant = 0;
+    };
+
+    std::string_view Utf8(std::uint32_t index);
+    std::string_view ClassName(std::uint32_t classIndex);
+    // Name and descriptor of a field or method reference of this class;
+    // false when it belongs to another class.
+    bool OwnMember(std::uint32_t refIndex, std::string_view& name, std::string_view& descriptor);
+    void ScanMethod(const Method& method, std::set<std::uint32_t> keySlots, bool handlerReach,
+                    KeyEvidence& evidence, int depth);
+    static std::size_t KeySlotOfLastInt(const Method& method);
+
+    Reader in_;
+    std::vector<PoolEntry> pool_;
+    std::string_view thisName_;
+    std::vector<Method> methods_;
+    std::set<std::string> keyFields_;                      // fields that hold a key code
+    std::set<std::pair<const Method*, std::uint32_t>> seen_;  // (method, key slot) walked
+};
+
+std::string_view ClassScan::Utf8(std::uint32_t index) {
+    if (index == 0 || index >= pool_.size() || pool_[index].tag != CONSTANT_Utf8) return {};
+    return in_.Text(pool_[index].a, pool_[index].b);
+}
+
+std::string_view ClassScan::ClassName(std::uint32_t classIndex) {
+    if (classIndex == 0 || classIndex >= pool_.size() || pool_[classIndex].tag != CONSTANT_Class) {
+        return {};
+    }
+    return Utf8(pool_[classIndex].a);
+}
+
+bool ClassScan::OwnMember(std::uint32_t refIndex, std::string_view& name,
+                          std::string_view& descriptor) {
+    if (refIndex == 0 || refIndex >= pool_.size()) return false;
+    const PoolEntry& ref = pool_[refIndex];
+    if (ref.tag != CONSTANT_Fieldref && ref.tag != CONSTANT_Methodref) return false;
+    if (ClassName(ref.a) != thisName_ || ref.b >= pool_.size() ||
+        pool_[ref.b].tag != CONSTANT_NameAndType) {
+        return false;
+    }
+    name = Utf8(pool_[ref.b].a);
+    descriptor = Utf8(pool_[ref.b].b);
+    return !name.empty();
+}
+
+bool ClassScan::Parse() {
+    if (in_.U4(0) != 0xCAFEBABE) return false;
+    const std::uint32_t count = in_.U2(8);
+    if (!in_.ok || count < 2) return false;
+    pool_.assign(count, PoolEntry{});
+    std::size_t pos = 10;
+    for (std::uint32_t i = 1; i < count && in_.ok; ++i) {
+        PoolEntry& e = pool_[i];
+        e.tag = static_cast<std::uint8_t>(in_.U1(pos));
+        switch (e.tag) {
+            case CONSTANT_Utf8:
+                e.b = in_.U2(pos + 1);
+                e.a = static_cast<std::uint32_t>(pos + 3);
+                pos += 3 + e.b;
+                if (!in_.Has(e.a, e.b)) return false;
+                break;
+            case CONSTANT_Integer:
+            case CONSTANT_Float:
+                e.a = in_.U4(pos + 1);
+                pos += 5;
+                break;
+            case CONSTANT_Long:
+            case CONSTANT_Double:
+                pos += 9;
+                ++i;  // the second slot has no entry
+                break;
+            case CONSTANT_Class:
+            case CONSTANT_String:
+                e.a = in_.U2(pos + 1);
+                pos += 3;
+                break;
+            case CONSTANT_Fieldref:
+            case CONSTANT_Methodref:
+            case CONSTANT_InterfaceMethodref:
+            case CONSTANT_NameAndType:
+                e.a = in_.U2(pos + 1);
+                e.b = in_.U2(pos + 3);
+                pos += 5;
+                break;
+            default:
+                return false;  // tags MIDP classes never use
+        }
+    }
+    thisName_ = ClassName(in_.U2(pos + 2));
+    pos += 6;
+    pos += 2 + 2 * std::size_t{in_.U2(pos)};  // interfaces
+    // Fields: only their attributes need skipping.
+    for (std::uint32_t n = in_.U2(pos), f = (pos += 2, 0); f < n && in_.ok; ++f) {
+        pos += 6;
+        for (std::uint32_t attrs = in_.U2(pos), a = (pos += 2, 0); a < attrs && in_.ok; ++a) {
+            pos += 6 + std::size_t{in_.U4(pos + 2)};
+        }
+    }
+    for (std::uint32_t n = in_.U2(pos), m = (pos += 2, 0); m < n && in_.ok; ++m) {
+        Method method;
+        method.isStatic = (in_.U2(pos) & ACC_STATIC) != 0;
+        method.name = Utf8(in_.U2(pos + 2));
+        method.descriptor = Utf8(in_.U2(pos + 4));
+        pos += 6;
+        for (std::uint32_t attrs = in_.U2(pos), a = (pos += 2, 0); a < attrs && in_.ok; ++a) {
+            const std::size_t length = in_.U4(pos + 2);
+            if (Utf8(in_.U2(pos)) == "Code" && length >= 8) {
+                method.codeLength = in_.U4(pos + 10);
+                method.code = pos + 14;
+                if (!in_.Has(method.code, method.codeLength)) return false;
+            }
+            pos += 6 + length;
+        }
+        methods_.push_back(method);
+    }
+    return in_.ok;
+}
+
+std::size_t ClassScan::KeySlotOfLastInt(const Method& method) {
+    // Local slot of the last parameter when it is an int, else 0 (slot 0 of
+    // an instance method is `this`, never a key code; a static method whose
+    // only parameter is the key code is handled by the caller).
+    const std::string_view d = method.descriptor;
+    const std::size_t close = d.find(')');
+    if (close == std::string_view::npos || close < 2 || d[close - 1] != 'I') return SIZE_MAX;
+    std::size_t slot = method.isStatic ? 0 : 1;
+    for (std::size_t i = 1; i < close - 1;) {
+        const char c = d[i];
+        slot += (c == 'J' || c == 'D') ? 2 : 1;
+        while (d[i] == '[') ++i;
+        if (d[i] == 'L') {
+            const std::size_t end = d.find(';', i);
+            if (end == std::string_view::npos) return SIZE_MAX;
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return slot;
+}
+
+// Length of the instruction at `pc`; 0 for an opcode no class file holds.
+std::size_t InstructionLength(Reader& in, std::size_t code, std::size_t pc) {
+    const std::uint32_t op = in.U1(code + pc);
+    if (op == 0xAA || op == 0xAB) {  // tableswitch, lookupswitch
+        const std::size_t base = (pc + 4) & ~std::size_t{3};
+        if (op == 0xAA) {
+            const std::int64_t low = in.S4(code + base + 4), high = in.S4(code + base + 8);
+            if (high < low || high - low > 0xFFFF) return 0;
+            return base - pc + 12 + 4 * static_cast<std::size_t>(high - low + 1);
+        }
+        const std::uint32_t pairs = in.U4(code + base + 4);
+        if (pairs > 0xFFFF) return 0;
+        return base - pc + 8 + 8 * std::size_t{pairs};
+    }
+    if (op == 0xC4) return in.U1(code + pc + 1) == 0x84 ? 6 : 4;  // wide
+    if (op == 0x10 || op == 0x12 || (op >= 0x15 && op <= 0x19) || (op >= 0x36 && op <= 0x3A) ||
+        op == 0xA9 || op == 0xBC) {
+        return 2;
+    }
+    if (op == 0x11 || op == 0x13 || op == 0x14 || op == 0x84 || (op >= 0x99 && op <= 0xA8) ||
+        (op >= 0xB2 && op <= 0xB8) || op == 0xBB || op == 0xBD || op == 0xC0 || op == 0xC1 ||
+        op == 0xC6 || op == 0xC7) {
+        return 3;
+    }
+    if (op == 0xC5) return 4;
+    if (op == 0xB9 || op == 0xBA || op == 0xC8 || op == 0xC9) return 5;
+    return op <= 0xC3 ? 1 : 0;
+}
+
+void ClassScan::ScanMethod(const Method& method, std::set<std::uint32_t> keySlots,
+                           bool handlerReach, KeyEvidence& evidence, int depth) {
+    Value last, beforeLast;
+    auto push = [&](Value v) {
+        beforeLast = last;
+        last = v;
+    };
+    auto compared = [&](const Value& v, const Value& other) {
+        if (v.kind != Push::Constant) return;
+        if (other.kind == Push::Key) evidence.comparedCodes.insert(v.constant);
+        if (handlerReach && v.constant < 0) evidence.handlerNegatives.insert(v.constant);
+    };
+    const std::size_t code = method.code;
+    for (std::size_t pc = 0; pc < method.codeLength;) {
+        const std::size_t length = InstructionLength(in_, code, pc);
+        if (length == 0 || pc + length > method.codeLength || !in_.ok) return;
+        const std::uint32_t op = in_.U1(code + pc);
+        std::uint32_t local = UINT32_MAX;
+        if (op >= 0x1A && op <= 0x1D) local = op - 0x1A;  // iload_n
+        if (op == 0x15) local = in_.U1(code + pc + 1);      // iload
+        if (op == 0xC4 && in_.U1(code + pc + 1) == 0x15) local = in_.U2(code + pc + 2);
+
+        if (local != UINT32_MAX) {
+            push({keySlots.count(local) ? Push::Key : Push::Other, 0});
+        } else if (op >= 0x02 && op <= 0x08) {  // iconst_m1 .. iconst_5
+            push({Push::Constant, static_cast<std::int32_t>(op) - 3});
+        } else if (op == 0x10) {
+            push({Push::Constant, static_cast<std::int8_t>(in_.U1(code + pc + 1))});
+        } else if (op == 0x11) {
+            push({Push::Constant, static_cast<std::int16_t>(in_.U2(code + pc + 1))});
+        } else if (op == 0x12 || op == 0x13) {  // ldc, ldc_w of an Integer
+            const std::uint32_t index = op == 0x12 ? in_.U1(code + pc + 1) : in_.U2(code + pc + 1);
+            const bool integer = index < pool_.size() && pool_[index].tag == CONSTANT_Integer;
+            push({integer ? Push::Constant : Push::Other,
+                  integer ? static_cast<std::int32_t>(pool_[index].a) : 0});
+        } else if (op >= 0x9F && op <= 0xA4) {  // if_icmp<cond>
+            compared(last, beforeLast);
+            compared(beforeLast, last);
+            push({});
+        } else if (op == 0xAA || op == 0xAB) {
+            const std::size_t base = code + ((pc + 4) & ~std::size_t{3});
+            std::vector<std::int32_t> keys;
+            if (op == 0xAA) {
+                for (std::int64_t k = in_.S4(base + 4); k <= in_.S4(base + 8); ++k) {
+                    keys.push_back(static_cast<std::int32_t>(k));
+                }
+            } else {
+                for (std::uint32_t i = 0, n = in_.U4(base + 4); i < n; ++i) {
+                    keys.push_back(in_.S4(base + 8 + 8 * std::size_t{i}));
+                }
+            }
+            for (std::int32_t k : keys) compared({Push::Constant, k}, last);
+            push({});
+        } else if (op == 0x36 || (op >= 0x3B && op <= 0x3E)) {  // istore: a copy of the key
+            if (last.kind == Push::Key) keySlots.insert(op == 0x36 ? in_.U1(code + pc + 1) : op - 0x3B);
+            push({});
+        } else if (op == 0xB4 || op == 0xB2 || op == 0xB5 || op == 0xB3) {  // field access
+            std::string_view name, descriptor;
+            const bool own = OwnMember(in_.U2(code + pc + 1), name, descriptor);
+            const std::string field = own ? std::string(name) : std::string();
+            if (op == 0xB5 || op == 0xB3) {
+                if (own && last.kind == Push::Key) keyFields_.insert(field);
+                push({});
+            } else {
+                push({own && keyFields_.count(field) ? Push::Key : Push::Other, 0});
+            }
+        } else if (op >= 0xB6 && op <= 0xB8) {  // a call that passes the key code on
+            std::string_view name, descriptor;
+            if (last.kind == Push::Key && depth < 4 &&
+                OwnMember(in_.U2(code + pc + 1), name, descriptor)) {
+                for (const Method& callee : methods_) {
+                    if (callee.name != name || callee.descriptor != descriptor) continue;
+                    const std::size_t slot = KeySlotOfLastInt(callee);
+                    if (slot != SIZE_MAX && seen_.insert({&callee, slot}).second) {
+                        ScanMethod(callee, {static_cast<std::uint32_t>(slot)}, handlerReach,
+                                   evidence, depth + 1);
+                    }
+                }
+            }
+            push({});
+        } else {
+            push({});
+        }
+        pc += length;
+    }
+}
+
+void ClassScan::Collect(KeyEvidence& evidence) {
+    for (std::size_t i = 1; i < pool_.size(); ++i) {
+        if (pool_[i].tag != CONSTANT_Utf8) continue;
+        const std::string_view text = Utf8(static_cast<std::uint32_t>(i));
+        for (const auto& [package, brand] : kMakerPackages) {
+            const std::size_t at = text.find(package);
+            if (at == 0 || (at != std::string_view::npos && text[at - 1] == 'L')) {
+                evidence.makerBrands.insert(std::string(brand));
+            }
+        }
+    }
+    // Handlers first, so the fields they store the key code in are known
+    // when the other methods are walked.
+    auto isHandler = [](const Method& m) {
+        return !m.isStatic && m.descriptor == "(I)V" &&
+               (m.name == "keyPressed" || m.name == "keyReleased" || m.name == "keyRepeated");
+    };
+    for (const Method& m : methods_) {
+        if (isHandler(m) && m.codeLength > 0 && seen_.insert({&m, 1}).second) {
+            ScanMethod(m, {1}, true, evidence, 0);
+        }
+    }
+    if (keyFields_.empty()) return;
+    for (const Method& m : methods_) {
+        if (!isHandler(m) && m.codeLength > 0) ScanMethod(m, {}, false, evidence, 4);
+    }
+}
+
+}  // namespace
+
+void KeyEvidence::Merge(const KeyEvidence& other) {
+    comparedCodes.insert(other.comparedCodes.begin(), other.comparedCodes.end());
+    handlerNegatives.insert(other.handlerNegatives.begin(), other.handlerNegatives.end());
+    makerBrands.insert(other.makerBrands.begin(), other.makerBrands.end());
+}
+
+bool CollectKeyEvidence(const std::uint8_t* data, std::size_t size, KeyEvidence& evidence) {
+    ClassScan scan(data, size);
+    if (!scan.Parse()) return false;
+    KeyEvidence found;
+    scan.Collect(found);
+    evidence.Merge(found);
+    return true;
+}
