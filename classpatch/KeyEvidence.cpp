@@ -307,8 +307,13 @@ void ClassScan::ScanMethod(const Method& method, std::set<std::uint32_t> keySlot
             const std::size_t base = code + ((pc + 4) & ~std::size_t{3});
             std::vector<std::int32_t> keys;
             if (op == 0xAA) {
-                for (std::int64_t k = in_.S4(base + 4); k <= in_.S4(base + 8); ++k) {
-                    keys.push_back(static_cast<std::int32_t>(k));
+                // A dense table lists every value in its range; only those
+                // that jump elsewhere than the default are cases.
+                const std::int32_t fallback = in_.S4(base);
+                const std::int64_t low = in_.S4(base + 4), high = in_.S4(base + 8);
+                for (std::int64_t k = low; k <= high; ++k) {
+                    const std::size_t at = base + 12 + 4 * static_cast<std::size_t>(k - low);
+                    if (in_.S4(at) != fallback) keys.push_back(static_cast<std::int32_t>(k));
                 }
             } else {
                 for (std::uint32_t i = 0, n = in_.U4(base + 4); i < n; ++i) {

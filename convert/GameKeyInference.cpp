@@ -105,7 +105,9 @@ GameKeyChoice ChooseGameKeys(const KeyEvidence& evidence, const DeviceLibrary& l
     }
     const auto bestAt = std::max_element(scores.begin(), scores.end()) - scores.begin();
     const DeviceFamily& best = library[bestAt];
-    if (scores[bestAt] < 2) return choice;
+    // A code the best family does not send means the game was built for
+    // several makers, or for one the library lacks: nothing is safe then.
+    if (scores[bestAt] < 2 || scores[bestAt] != static_cast<int>(codes.size())) return choice;
     // Every family that reads the codes differently must score less.
     const DeviceFamily* chosen = nullptr;
     for (std::size_t i = 0; i < library.size(); ++i) {

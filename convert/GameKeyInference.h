@@ -19,8 +19,9 @@ void AddManifestEvidence(const std::string& manifestText, KeyEvidence& evidence)
 // Chooses a family of `library` for the game. Key codes decide: each
 // family scores one for every code of the game it sends on one of its seven
 // soft, arrow, OK and custom keys, and loses one for every code that only other
-// families send. The best family must score at least two and more than
-// every family that reads the game's codes differently; families that read
+// families send. The best family must send every one of the game's codes
+// (at least two) and score more than every family that reads them
+// differently; families that read
 // them alike are told apart by the makers' APIs, then by the number of keys
 // they have codes for. Without codes, the API of a single maker other than
 // Nokia (whose UI API many games for other phones use) decides when that
