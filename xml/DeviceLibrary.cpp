@@ -93,11 +93,15 @@ void ApplyDeviceFamily(ConfigRecord& record, const DeviceFamily& family) {
     }
 }
 
-void ApplyGameKeys(ConfigRecord& record, const DeviceFamily& family) {
+void ApplyGameKeys(KeyCodeTable& mapTo, const DeviceFamily& family) {
     for (int slot = 0; slot < KEY_SLOT_COUNT; ++slot) {
         // A key the family has no code for keeps the configured code.
         if (PresetAcceptsSlot(PRESET_MAPTO_TABLE, slot) && family.codes[slot] != 0) {
-            record.mapToKeyCodes[slot] = family.codes[slot];
+            mapTo[slot] = family.codes[slot];
         }
     }
+}
+
+void ApplyGameKeys(ConfigRecord& record, const DeviceFamily& family) {
+    ApplyGameKeys(record.mapToKeyCodes, family);
 }

@@ -49,3 +49,4 @@ void ApplyDeviceFamily(ConfigRecord& record, const DeviceFamily& family);
 // map-to preset takes (the number keys, * and # stay fixed); a key the
 // family has no code for keeps its configured code.
 void ApplyGameKeys(ConfigRecord& record, const DeviceFamily& family);
+void ApplyGameKeys(KeyCodeTable& mapTo, const DeviceFamily& family);
