@@ -102,7 +102,7 @@ TEST_F(CliTest, ListsTheDeviceLibraryAndConvertsForAFamily) {
         EXPECT_NE(std::string::npos, line.rfind(" SCREEN=")) << line;
     }
     EXPECT_GE(families, 7);
-    EXPECT_NE(std::string::npos, output.find("Siemens LSOFT=-1 RSOFT=-4 UP=0 ")) << output;
+    EXPECT_NE(std::string::npos, output.find("Siemens LSOFT=-1 RSOFT=-4 UP=-59 DOWN=-60 LEFT=-61 RIGHT=-62 FIRE=-26 ")) << output;
 
     CopyDemo("demo.jar");
     ASSERT_EQ(0, Run({"--settings", WriteSettings(), "--device", "siemens", "--game-keys", "Nokia_S60",

@@ -116,30 +116,28 @@ DialogScript::Reply PickFamily(const char* brand, const char* family, int column
 }
 
 TEST_F(KeyCodeDialogTest, TheLibraryLinkFillsEitherColumnWithAFamily) {
+    constexpr int CUSTOM1 = 19;
     KeyCodeDialog& dialog = Open();
     script_.Then(PickFamily("Siemens", "Siemens", DeviceLibraryDialog::DEVICE_COLUMN));
     dialog.OnDeviceLibrary();
     EXPECT_EQ(Left(LSOFT)->GetValue(), "-1");
     EXPECT_EQ(Left(RSOFT)->GetValue(), "-4");
-    EXPECT_EQ(Left(UP)->GetValue(), "0") << "a key without a sourced code";
+    EXPECT_EQ(Left(UP)->GetValue(), "-59");
+    EXPECT_EQ(Left(CUSTOM1)->GetValue(), "0") << "no sourced Clear key: no key";
     EXPECT_EQ(Right(LSOFT)->GetValue(), "-6") << "the other column stays";
 
-    Type(Right(UP), "-77");
-    script_.Then(PickFamily("Motorola", "Motorola_E398", DeviceLibraryDialog::MAPTO_COLUMN));
+    // The V600's Clear key has no sourced code: the right column keeps its own.
+    Type(Right(CUSTOM1), "-77");
+    script_.Then(PickFamily("Motorola", "Motorola_V600", DeviceLibraryDialog::MAPTO_COLUMN));
     dialog.OnDeviceLibrary();
-    EXPECT_EQ(Right(LSOFT)->GetValue(), "-21");
-    EXPECT_EQ(Right(UP)->GetValue(), "-1");
-    // Samsung has no sourced arrow codes: the right column keeps its own.
-    script_.Then(PickFamily("Samsung", "Samsung", DeviceLibraryDialog::MAPTO_COLUMN));
-    Type(Right(UP), "-77");
-    dialog.OnDeviceLibrary();
-    EXPECT_EQ(Right(LSOFT)->GetValue(), "-6");
-    EXPECT_EQ(Right(UP)->GetValue(), "-77");
+    EXPECT_EQ(Right(LSOFT)->GetValue(), "21");
+    EXPECT_EQ(Right(UP)->GetValue(), "1");
+    EXPECT_EQ(Right(CUSTOM1)->GetValue(), "-77");
     EXPECT_EQ(Right(NUM1)->GetValue(), "49");
 
     script_.ThenAnswer(wxID_CANCEL);
     dialog.OnDeviceLibrary();
-    EXPECT_EQ(Right(LSOFT)->GetValue(), "-6") << "Cancel changes nothing";
+    EXPECT_EQ(Right(LSOFT)->GetValue(), "21") << "Cancel changes nothing";
 }
 
 TEST_F(KeyCodeDialogTest, GameKeysAutoIsTakenOnlyWithOk) {

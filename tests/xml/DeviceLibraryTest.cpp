@@ -71,11 +71,13 @@ TEST(DeviceLibrary, DeviceTakesAllCodesAndTheScreenGameKeysOnlyWhatTheFamilyHas)
     EXPECT_EQ(record.screenHeight, 176);
 
     DeviceFamily odd = *siemens;
+    odd.codes[KEY_UP] = 0;      // a key without a code keeps the configured one
     odd.codes[KEY_NUM1] = 100;  // a map-to table keeps its number keys
     ApplyGameKeys(record, odd);
     EXPECT_EQ(record.mapToKeyCodes[KEY_LSOFT], -1);
     EXPECT_EQ(record.mapToKeyCodes[KEY_FIRE], -26);
-    EXPECT_EQ(record.mapToKeyCodes[KEY_UP], defaultMapToKeyCodes[KEY_UP]) << "no Siemens code: kept";
+    EXPECT_EQ(record.mapToKeyCodes[KEY_DOWN], -60);
+    EXPECT_EQ(record.mapToKeyCodes[KEY_UP], defaultMapToKeyCodes[KEY_UP]);
     EXPECT_EQ(record.mapToKeyCodes[KEY_NUM1], 49);
 }
 

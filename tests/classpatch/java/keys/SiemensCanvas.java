@@ -1,4 +1,4 @@
-// Siemens soft keys and OK, arrows with codes the library has no source for.
+// Siemens soft keys, arrows and OK, compared through a local copy.
 package keys;
 
 import javax.microedition.lcdui.Canvas;

@@ -1,4 +1,4 @@
-// One code every family but Siemens calls UP, and Siemens its left soft key.
+// One code most families call UP and Siemens its left soft key.
 package keys;
 
 import javax.microedition.lcdui.Canvas;

@@ -98,18 +98,21 @@ public final class RuntimeScenarios {
     }
 
     // A game written for Nokia phones on a Siemens phone, both tables from
-    // the device library: the Siemens soft keys and OK reach the game as
-    // Nokia's codes; a key the Siemens file has no code for stays as it is.
+    // the device library: the Siemens soft keys, arrows and OK reach the
+    // game as Nokia's codes (Siemens' left soft key -1 is Nokia's UP).
     static void siemensToNokia() throws Exception {
         Canvas c = game(true);
         Platform.take();
         PlatformEvents.press(c, -1);
         PlatformEvents.press(c, -4);
+        PlatformEvents.press(c, -59);
+        PlatformEvents.press(c, -62);
         PlatformEvents.press(c, -26);
         PlatformEvents.release(c, -1);
         PlatformEvents.press(c, 53);
-        expect(Platform.take(), events("keyPressee(-6)", "keyPressee(-7)", "keyPressee(-5)",
-                "keyReleasee(-6)", "keyPressee(53)"), "Siemens keys as Nokia codes");
+        expect(Platform.take(), events("keyPressee(-6)", "keyPressee(-7)", "keyPressee(-1)",
+                "keyPressee(-4)", "keyPressee(-5)", "keyReleasee(-6)", "keyPressee(53)"),
+                "Siemens keys as Nokia codes");
     }
 
     // Device and game tables of the default settings: device FIRE -20 is the
