@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/ConfigRecord.h"
+#include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "convert/Archivers.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
-#include "app/GameKeysSetting.h"
 #include "platform/SettingsStore.h"
 #include "xml/KeyPresets.h"
 
@@ -83,6 +83,7 @@ void LoadSettingsRecord() {
 }
 
 void SaveSettings() {
+    // Kept beside the record, wherever the record goes.
     SaveGameKeysSetting();
     CheckWinrarPath(true);
     SelectPacker(true);

@@ -1,10 +1,10 @@
 #include "convert/ClassFileVisitor.h"
 
+#include <vector>
+
 #include "app/LogPanel.h"
 #include "classpatch/ClassPatcher.h"
 #include "platform/FileSystem.h"
-
-#include <vector>
 
 namespace {
 // Class files of phone games are small; a larger one is not read for evidence.
