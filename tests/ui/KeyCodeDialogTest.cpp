@@ -91,7 +91,8 @@ TEST_F(KeyCodeDialogTest, ShowsBothTablesWithFixedRightNumberKeysAndLanguageText
               wxString::FromUTF8("请在此输入您的手机上对应键的键码..."));
     EXPECT_TRUE(dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD)->IsShown());
     EXPECT_EQ(dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD)->GetLabel(),
-              wxString::FromUTF8("机型库..."));
+              wxString::FromUTF8("下载/上传键码文件"))
+        << "the link keeps its text and now opens the device library";
     SaveScreenshot(&dialog, "keycode_dialog");
 
     // OK stores the fixed codes whatever the map-to table held.
