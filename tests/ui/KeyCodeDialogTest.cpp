@@ -119,8 +119,13 @@ DialogScript::Reply PickFamily(const char* brand, const char* family, int column
 TEST_F(KeyCodeDialogTest, TheLibraryLinkFillsEitherColumnWithAFamily) {
     constexpr int CUSTOM1 = 19;
     KeyCodeDialog& dialog = Open();
+    // A click on the link opens the library.
     script_.Then(PickFamily("Siemens", "Siemens", DeviceLibraryDialog::DEVICE_COLUMN));
-    dialog.OnDeviceLibrary();
+    wxWindow* link = dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(link);
+    click.SetPosition(wxPoint(1, 1));
+    link->ProcessWindowEvent(click);
     EXPECT_EQ(Left(LSOFT)->GetValue(), "-1");
     EXPECT_EQ(Left(RSOFT)->GetValue(), "-4");
     EXPECT_EQ(Left(UP)->GetValue(), "-59");
