@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,64 +83,86 @@ constexpr std::pair<std::string_view, std::string_view> kMakerPackages[] = {
     {"mmpp/", "LG"},                      {"com/lge/", "LG"},
 };
 
-class ClassScan {
+// One class file, parsed once: its pool, its name and superclass, and where
+// each method's bytecode stands.
+class ParsedClass {
 public:
-    ClassScan(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
+    explicit ParsedClass(std::vector<std::uint8_t> bytes)
+        : bytes_(std::move(bytes)), in_(bytes_.data(), bytes_.size()) {}
 
     bool Parse();
-    void Collect(KeyEvidence& evidence);
-
-private:
-    enum class Push { Other, Key, Constant };
-    struct Value {
-        Push kind = Push::Other;
-        std::int32_t constant = 0;
-    };
 
     std::string_view Utf8(std::uint32_t index);
     std::string_view ClassName(std::uint32_t classIndex);
-    // Name and descriptor of a field or method reference of this class;
-    // false when it belongs to another class.
-    bool OwnMember(std::uint32_t refIndex, std::string_view& name, std::string_view& descriptor);
-    void ScanMethod(const Method& method, std::set<std::uint32_t> keySlots, bool handlerReach,
-                    KeyEvidence& evidence, int depth);
-    static std::size_t KeySlotOfLastInt(const Method& method);
+    // Owner, name and descriptor of a field or method reference; false
+    // when `refIndex` is no such reference.
+    bool MemberRef(std::uint32_t refIndex, std::string_view& owner, std::string_view& name,
+                   std::string_view& descriptor);
+    const Method* FindMethod(std::string_view name, std::string_view descriptor) const;
+    void AddMakerBrands(KeyEvidence& evidence);
 
+    Reader& In() { return in_; }
+    const std::vector<PoolEntry>& Pool() const { return pool_; }
+    const std::vector<Method>& Methods() const { return methods_; }
+    std::string_view Name() const { return thisName_; }
+    std::string_view SuperName() const { return superName_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
     Reader in_;
     std::vector<PoolEntry> pool_;
     std::string_view thisName_;
+    std::string_view superName_;
     std::vector<Method> methods_;
-    std::set<std::string> keyFields_;                      // fields that hold a key code
-    std::set<std::pair<const Method*, std::uint32_t>> seen_;  // (method, key slot) walked
 };
 
-std::string_view ClassScan::Utf8(std::uint32_t index) {
+std::string_view ParsedClass::Utf8(std::uint32_t index) {
     if (index == 0 || index >= pool_.size() || pool_[index].tag != CONSTANT_Utf8) return {};
     return in_.Text(pool_[index].a, pool_[index].b);
 }
 
-std::string_view ClassScan::ClassName(std::uint32_t classIndex) {
+std::string_view ParsedClass::ClassName(std::uint32_t classIndex) {
     if (classIndex == 0 || classIndex >= pool_.size() || pool_[classIndex].tag != CONSTANT_Class) {
         return {};
     }
     return Utf8(pool_[classIndex].a);
 }
 
-bool ClassScan::OwnMember(std::uint32_t refIndex, std::string_view& name,
-                          std::string_view& descriptor) {
+bool ParsedClass::MemberRef(std::uint32_t refIndex, std::string_view& owner,
+                            std::string_view& name, std::string_view& descriptor) {
     if (refIndex == 0 || refIndex >= pool_.size()) return false;
     const PoolEntry& ref = pool_[refIndex];
-    if (ref.tag != CONSTANT_Fieldref && ref.tag != CONSTANT_Methodref) return false;
-    if (ClassName(ref.a) != thisName_ || ref.b >= pool_.size() ||
-        pool_[ref.b].tag != CONSTANT_NameAndType) {
+    if (ref.tag != CONSTANT_Fieldref && ref.tag != CONSTANT_Methodref &&
+        ref.tag != CONSTANT_InterfaceMethodref) {
         return false;
     }
+    if (ref.b >= pool_.size() || pool_[ref.b].tag != CONSTANT_NameAndType) return false;
+    owner = ClassName(ref.a);
     name = Utf8(pool_[ref.b].a);
     descriptor = Utf8(pool_[ref.b].b);
-    return !name.empty();
+    return !owner.empty() && !name.empty();
 }
 
-bool ClassScan::Parse() {
+const Method* ParsedClass::FindMethod(std::string_view name, std::string_view descriptor) const {
+    for (const Method& m : methods_)
+        if (m.name == name && m.descriptor == descriptor && m.codeLength > 0) return &m;
+    return nullptr;
+}
+
+void ParsedClass::AddMakerBrands(KeyEvidence& evidence) {
+    for (std::size_t i = 1; i < pool_.size(); ++i) {
+        if (pool_[i].tag != CONSTANT_Utf8) continue;
+        const std::string_view text = Utf8(static_cast<std::uint32_t>(i));
+        for (const auto& [package, brand] : kMakerPackages) {
+            const std::size_t at = text.find(package);
+            if (at == 0 || (at != std::string_view::npos && text[at - 1] == 'L')) {
+                evidence.makerBrands.insert(std::string(brand));
+            }
+        }
+    }
+}
+
+bool ParsedClass::Parse() {
     if (in_.U4(0) != 0xCAFEBABE) return false;
     const std::uint32_t count = in_.U2(8);
     if (!in_.ok || count < 2) return false;
@@ -183,6 +206,7 @@ bool ClassScan::Parse() {
         }
     }
     thisName_ = ClassName(in_.U2(pos + 2));
+    superName_ = ClassName(in_.U2(pos + 4));
     pos += 6;
     pos += 2 + 2 * std::size_t{in_.U2(pos)};  // interfaces
     // Fields: only their attributes need skipping.
@@ -209,13 +233,12 @@ bool ClassScan::Parse() {
         }
         methods_.push_back(method);
     }
-    return in_.ok;
+    return in_.ok && !thisName_.empty();
 }
 
-std::size_t ClassScan::KeySlotOfLastInt(const Method& method) {
-    // Local slot of the last parameter when it is an int, else 0 (slot 0 of
-    // an instance method is `this`, never a key code; a static method whose
-    // only parameter is the key code is handled by the caller).
+// Local slot of a method's last parameter when it is an int; SIZE_MAX
+// otherwise. Slot 0 of an instance method is `this`.
+std::size_t KeySlotOfLastInt(const Method& method) {
     const std::string_view d = method.descriptor;
     const std::size_t close = d.find(')');
     if (close == std::string_view::npos || close < 2 || d[close - 1] != 'I') return SIZE_MAX;
@@ -233,6 +256,11 @@ std::size_t ClassScan::KeySlotOfLastInt(const Method& method) {
         }
     }
     return slot;
+}
+
+bool IsKeyHandler(const Method& m) {
+    return !m.isStatic && m.descriptor == "(I)V" && m.codeLength > 0 &&
+           (m.name == "keyPressed" || m.name == "keyReleased" || m.name == "keyRepeated");
 }
 
 // Length of the instruction at `pc`; 0 for an opcode no class file holds.
@@ -264,8 +292,46 @@ std::size_t InstructionLength(Reader& in, std::size_t code, std::size_t pc) {
     return op <= 0xC3 ? 1 : 0;
 }
 
-void ClassScan::ScanMethod(const Method& method, std::set<std::uint32_t> keySlots,
-                           bool handlerReach, KeyEvidence& evidence, int depth) {
+// How deep a key code is followed into the methods it is handed to.
+constexpr int kMaxCallDepth = 4;
+
+}  // namespace
+
+struct KeyEvidenceScan::Archive {
+    enum class Push { Other, Key, Constant };
+    struct Value {
+        Push kind = Push::Other;
+        std::int32_t constant = 0;
+    };
+
+    std::vector<std::unique_ptr<ParsedClass>> classes;
+    std::map<std::string_view, ParsedClass*> byName;
+    std::set<std::string> keyFields;  // "owner.name" of fields that hold a key code
+    std::set<std::tuple<const Method*, std::uint32_t>> seen;  // (method, key slot) walked
+    KeyEvidence evidence;
+
+    // The method a call names, in the named class or the nearest ancestor
+    // of the archive that has it.
+    std::pair<ParsedClass*, const Method*> Resolve(std::string_view owner, std::string_view name,
+                                                   std::string_view descriptor) {
+        for (int level = 0; level < 16; ++level) {
+            const auto found = byName.find(owner);
+            if (found == byName.end()) break;
+            if (const Method* m = found->second->FindMethod(name, descriptor))
+                return {found->second, m};
+            owner = found->second->SuperName();
+        }
+        return {nullptr, nullptr};
+    }
+
+    void ScanMethod(ParsedClass& c, const Method& method, std::set<std::uint32_t> keySlots,
+                    bool handlerReach, int depth);
+};
+
+void KeyEvidenceScan::Archive::ScanMethod(ParsedClass& c, const Method& method,
+                                          std::set<std::uint32_t> keySlots, bool handlerReach,
+                                          int depth) {
+    Reader& in = c.In();
     Value last, beforeLast;
     auto push = [&](Value v) {
         beforeLast = last;
@@ -278,27 +344,27 @@ void ClassScan::ScanMethod(const Method& method, std::set<std::uint32_t> keySlot
     };
     const std::size_t code = method.code;
     for (std::size_t pc = 0; pc < method.codeLength;) {
-        const std::size_t length = InstructionLength(in_, code, pc);
-        if (length == 0 || pc + length > method.codeLength || !in_.ok) return;
-        const std::uint32_t op = in_.U1(code + pc);
+        const std::size_t length = InstructionLength(in, code, pc);
+        if (length == 0 || pc + length > method.codeLength || !in.ok) return;
+        const std::uint32_t op = in.U1(code + pc);
         std::uint32_t local = UINT32_MAX;
         if (op >= 0x1A && op <= 0x1D) local = op - 0x1A;  // iload_n
-        if (op == 0x15) local = in_.U1(code + pc + 1);      // iload
-        if (op == 0xC4 && in_.U1(code + pc + 1) == 0x15) local = in_.U2(code + pc + 2);
+        if (op == 0x15) local = in.U1(code + pc + 1);      // iload
+        if (op == 0xC4 && in.U1(code + pc + 1) == 0x15) local = in.U2(code + pc + 2);
 
         if (local != UINT32_MAX) {
             push({keySlots.count(local) ? Push::Key : Push::Other, 0});
         } else if (op >= 0x02 && op <= 0x08) {  // iconst_m1 .. iconst_5
             push({Push::Constant, static_cast<std::int32_t>(op) - 3});
         } else if (op == 0x10) {
-            push({Push::Constant, static_cast<std::int8_t>(in_.U1(code + pc + 1))});
+            push({Push::Constant, static_cast<std::int8_t>(in.U1(code + pc + 1))});
         } else if (op == 0x11) {
-            push({Push::Constant, static_cast<std::int16_t>(in_.U2(code + pc + 1))});
+            push({Push::Constant, static_cast<std::int16_t>(in.U2(code + pc + 1))});
         } else if (op == 0x12 || op == 0x13) {  // ldc, ldc_w of an Integer
-            const std::uint32_t index = op == 0x12 ? in_.U1(code + pc + 1) : in_.U2(code + pc + 1);
-            const bool integer = index < pool_.size() && pool_[index].tag == CONSTANT_Integer;
+            const std::uint32_t index = op == 0x12 ? in.U1(code + pc + 1) : in.U2(code + pc + 1);
+            const bool integer = index < c.Pool().size() && c.Pool()[index].tag == CONSTANT_Integer;
             push({integer ? Push::Constant : Push::Other,
-                  integer ? static_cast<std::int32_t>(pool_[index].a) : 0});
+                  integer ? static_cast<std::int32_t>(c.Pool()[index].a) : 0});
         } else if (op >= 0x9F && op <= 0xA4) {  // if_icmp<cond>
             compared(last, beforeLast);
             compared(beforeLast, last);
@@ -309,43 +375,42 @@ void ClassScan::ScanMethod(const Method& method, std::set<std::uint32_t> keySlot
             if (op == 0xAA) {
                 // A dense table lists every value in its range; only those
                 // that jump elsewhere than the default are cases.
-                const std::int32_t fallback = in_.S4(base);
-                const std::int64_t low = in_.S4(base + 4), high = in_.S4(base + 8);
+                const std::int32_t fallback = in.S4(base);
+                const std::int64_t low = in.S4(base + 4), high = in.S4(base + 8);
                 for (std::int64_t k = low; k <= high; ++k) {
                     const std::size_t at = base + 12 + 4 * static_cast<std::size_t>(k - low);
-                    if (in_.S4(at) != fallback) keys.push_back(static_cast<std::int32_t>(k));
+                    if (in.S4(at) != fallback) keys.push_back(static_cast<std::int32_t>(k));
                 }
             } else {
-                for (std::uint32_t i = 0, n = in_.U4(base + 4); i < n; ++i) {
-                    keys.push_back(in_.S4(base + 8 + 8 * std::size_t{i}));
+                for (std::uint32_t i = 0, n = in.U4(base + 4); i < n; ++i) {
+                    keys.push_back(in.S4(base + 8 + 8 * std::size_t{i}));
                 }
             }
             for (std::int32_t k : keys) compared({Push::Constant, k}, last);
             push({});
         } else if (op == 0x36 || (op >= 0x3B && op <= 0x3E)) {  // istore: a copy of the key
-            if (last.kind == Push::Key) keySlots.insert(op == 0x36 ? in_.U1(code + pc + 1) : op - 0x3B);
+            if (last.kind == Push::Key) keySlots.insert(op == 0x36 ? in.U1(code + pc + 1) : op - 0x3B);
             push({});
-        } else if (op == 0xB4 || op == 0xB2 || op == 0xB5 || op == 0xB3) {  // field access
-            std::string_view name, descriptor;
-            const bool own = OwnMember(in_.U2(code + pc + 1), name, descriptor);
-            const std::string field = own ? std::string(name) : std::string();
-            if (op == 0xB5 || op == 0xB3) {
-                if (own && last.kind == Push::Key) keyFields_.insert(field);
+        } else if (op >= 0xB2 && op <= 0xB5) {  // getstatic, putstatic, getfield, putfield
+            std::string_view owner, name, descriptor;
+            const bool ref = c.MemberRef(in.U2(code + pc + 1), owner, name, descriptor);
+            const std::string field = ref ? std::string(owner) + '.' + std::string(name) : "";
+            if (op == 0xB3 || op == 0xB5) {
+                if (ref && last.kind == Push::Key) keyFields.insert(field);
                 push({});
             } else {
-                push({own && keyFields_.count(field) ? Push::Key : Push::Other, 0});
+                push({ref && keyFields.count(field) ? Push::Key : Push::Other, 0});
             }
-        } else if (op >= 0xB6 && op <= 0xB8) {  // a call that passes the key code on
-            std::string_view name, descriptor;
-            if (last.kind == Push::Key && depth < 4 &&
-                OwnMember(in_.U2(code + pc + 1), name, descriptor)) {
-                for (const Method& callee : methods_) {
-                    if (callee.name != name || callee.descriptor != descriptor) continue;
-                    const std::size_t slot = KeySlotOfLastInt(callee);
-                    if (slot != SIZE_MAX && seen_.insert({&callee, slot}).second) {
-                        ScanMethod(callee, {static_cast<std::uint32_t>(slot)}, handlerReach,
-                                   evidence, depth + 1);
-                    }
+        } else if (op >= 0xB6 && op <= 0xB9) {  // a call that may hand the key code on
+            std::string_view owner, name, descriptor;
+            if (last.kind == Push::Key && depth < kMaxCallDepth &&
+                c.MemberRef(in.U2(code + pc + 1), owner, name, descriptor)) {
+                const auto [callee, target] = Resolve(owner, name, descriptor);
+                const std::size_t slot = target ? KeySlotOfLastInt(*target) : SIZE_MAX;
+                if (slot != SIZE_MAX &&
+                    seen.insert({target, static_cast<std::uint32_t>(slot)}).second) {
+                    ScanMethod(*callee, *target, {static_cast<std::uint32_t>(slot)}, handlerReach,
+                               depth + 1);
                 }
             }
             push({});
@@ -356,35 +421,34 @@ void ClassScan::ScanMethod(const Method& method, std::set<std::uint32_t> keySlot
     }
 }
 
-void ClassScan::Collect(KeyEvidence& evidence) {
-    for (std::size_t i = 1; i < pool_.size(); ++i) {
-        if (pool_[i].tag != CONSTANT_Utf8) continue;
-        const std::string_view text = Utf8(static_cast<std::uint32_t>(i));
-        for (const auto& [package, brand] : kMakerPackages) {
-            const std::size_t at = text.find(package);
-            if (at == 0 || (at != std::string_view::npos && text[at - 1] == 'L')) {
-                evidence.makerBrands.insert(std::string(brand));
-            }
-        }
-    }
-    // Handlers first, so the fields they store the key code in are known
-    // when the other methods are walked.
-    auto isHandler = [](const Method& m) {
-        return !m.isStatic && m.descriptor == "(I)V" &&
-               (m.name == "keyPressed" || m.name == "keyReleased" || m.name == "keyRepeated");
-    };
-    for (const Method& m : methods_) {
-        if (isHandler(m) && m.codeLength > 0 && seen_.insert({&m, 1}).second) {
-            ScanMethod(m, {1}, true, evidence, 0);
-        }
-    }
-    if (keyFields_.empty()) return;
-    for (const Method& m : methods_) {
-        if (!isHandler(m) && m.codeLength > 0) ScanMethod(m, {}, false, evidence, 4);
-    }
+KeyEvidenceScan::KeyEvidenceScan() : archive_(std::make_unique<Archive>()) {}
+KeyEvidenceScan::~KeyEvidenceScan() = default;
+
+bool KeyEvidenceScan::AddClass(std::vector<std::uint8_t> bytes) {
+    auto parsed = std::make_unique<ParsedClass>(std::move(bytes));
+    if (!parsed->Parse()) return false;
+    archive_->byName.emplace(parsed->Name(), parsed.get());
+    archive_->classes.push_back(std::move(parsed));
+    return true;
 }
 
-}  // namespace
+KeyEvidence KeyEvidenceScan::Finish() {
+    Archive& a = *archive_;
+    for (auto& c : a.classes) c->AddMakerBrands(a.evidence);
+    // The handlers first: they name the fields the key code is kept in.
+    for (auto& c : a.classes)
+        for (const Method& m : c->Methods())
+            if (IsKeyHandler(m) && a.seen.insert({&m, 1}).second) a.ScanMethod(*c, m, {1}, true, 0);
+    // Then every other method that reads such a field; a field found there
+    // may name another, so a few rounds.
+    for (std::size_t round = 0, known = 0; round < 3 && a.keyFields.size() != known; ++round) {
+        known = a.keyFields.size();
+        for (auto& c : a.classes)
+            for (const Method& m : c->Methods())
+                if (!IsKeyHandler(m) && m.codeLength > 0) a.ScanMethod(*c, m, {}, false, 0);
+    }
+    return a.evidence;
+}
 
 void KeyEvidence::Merge(const KeyEvidence& other) {
     comparedCodes.insert(other.comparedCodes.begin(), other.comparedCodes.end());
@@ -393,10 +457,8 @@ void KeyEvidence::Merge(const KeyEvidence& other) {
 }
 
 bool CollectKeyEvidence(const std::uint8_t* data, std::size_t size, KeyEvidence& evidence) {
-    ClassScan scan(data, size);
-    if (!scan.Parse()) return false;
-    KeyEvidence found;
-    scan.Collect(found);
-    evidence.Merge(found);
+    KeyEvidenceScan scan;
+    if (!scan.AddClass(std::vector<std::uint8_t>(data, data + size))) return false;
+    evidence.Merge(scan.Finish());
     return true;
 }

@@ -1,5 +1,6 @@
 #include "convert/ClassFileVisitor.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/LogPanel.h"
@@ -15,9 +16,7 @@ bool ClassFileVisitor::OnFile(const std::string& path) {
     if (keyEvidence != nullptr) {
         // Before the patch renames the key handlers.
         std::vector<std::uint8_t> bytes;
-        if (ReadWholeFile(path, bytes, kMaxEvidenceClassSize)) {
-            CollectKeyEvidence(bytes.data(), bytes.size(), *keyEvidence);
-        }
+        if (ReadWholeFile(path, bytes, kMaxEvidenceClassSize)) keyEvidence->AddClass(std::move(bytes));
     }
     // A read-only class file is made writable for the patch and read-only again after.
     const bool readOnly = IsReadOnly(path);

@@ -18,8 +18,9 @@ public:
     bool OnFile(const std::string& path) override;
 
     ClassFeatureFlags jarFeatures = 0;  // the OR over the archive's class files
-    // When set, each class file is read for key evidence before it is patched.
-    KeyEvidence* keyEvidence = nullptr;
+    // When set, each class file is kept for the key-evidence scan before it
+    // is patched.
+    KeyEvidenceScan* keyEvidence = nullptr;
 
 private:
     ClassHierarchyTable& hierarchy_;

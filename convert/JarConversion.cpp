@@ -117,7 +117,8 @@ void RemoveSuppliedPackages() {
 
 // The game's own key codes become the map-to table of `settings`; the log
 // names the family and the evidence, or says the configured table stays.
-void ApplyInferredGameKeys(KeyEvidence& evidence, ConfigRecord& settings) {
+void ApplyInferredGameKeys(KeyEvidenceScan& scan, ConfigRecord& settings) {
+    KeyEvidence evidence = scan.Finish();
     std::vector<std::uint8_t> manifest;
     if (ReadWholeFile(JobFolder + std::string(MANIFEST_PATH), manifest, 1u << 20)) {
         AddManifestEvidence(std::string(manifest.begin(), manifest.end()), evidence);
@@ -210,7 +211,7 @@ bool Run(const std::string& sourcePath) {
         LogPanel::Append("源文件解压错误（文件不存在，或不是可识别的zip文件）\r\n", false);
         return false;
     }
-    KeyEvidence keyEvidence;
+    KeyEvidenceScan keyEvidence;
     if (gameKeysAuto) visitor.keyEvidence = &keyEvidence;
     visitor.Walk("*.class");
     SetCurrentFolder(savedFolder);

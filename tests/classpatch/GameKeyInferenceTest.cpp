@@ -12,14 +12,15 @@
 
 namespace {
 
+// The classes of one game, scanned together as a conversion scans them.
 KeyEvidence EvidenceOf(const std::string& classes, const std::vector<std::string>& names) {
-    KeyEvidence evidence;
+    KeyEvidenceScan scan;
     for (const std::string& name : names) {
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(ReadWholeFile(classes + name + ".class", bytes, 1u << 20)) << name;
-        EXPECT_TRUE(CollectKeyEvidence(bytes.data(), bytes.size(), evidence)) << name;
+        EXPECT_TRUE(scan.AddClass(std::move(bytes))) << name;
     }
-    return evidence;
+    return scan.Finish();
 }
 
 struct Case {
@@ -43,6 +44,10 @@ TEST(GameKeyInference, EachGameGetsItsOwnFamily) {
         {"one code four families read differently", {"keys/UpOnly"}, nullptr},
         {"Nokia and Motorola codes in one build", {"keys/MultiPhone"}, nullptr},
         {"no key handler at all", {"game/Main"}, nullptr},
+        {"codes kept by the game's logic class", {"keys/Delegating", "keys/Logic"}, "Nokia_S40"},
+        {"the canvas alone, without the class that compares",
+         {"keys/Delegating"},
+         nullptr},
     };
     for (const Case& c : cases) {
         const GameKeyChoice choice = ChooseGameKeys(EvidenceOf(classes, c.classes), library);

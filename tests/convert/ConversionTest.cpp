@@ -438,7 +438,7 @@ TEST_F(ConversionTest, GameKeysAutoChoosesPerArchiveAndOffChangesNothing) {
     gameKeysAuto = false;
     ASSERT_EQ(3, autoRun.successes) << log;
     EXPECT_TRUE(LogHasInOrder({"游戏键码: Nokia_S40 (依据: 按键比较 -10 -7; 厂商API Nokia)\r\n",
-                               "游戏键码: Motorola_E398 (依据: 按键比较 -22 -21 -20 -6 -5 -2 -1)\r\n",
+                               "游戏键码: Motorola_E398 (依据: 按键比较 -23 -22 -21 -20 -6 -5 -2 -1)\r\n",
                                "游戏键码: 无法判断，沿用设置中的键码 (依据: 按键比较 无)\r\n"}))
         << log;
     unpackAll(temp / "auto/");
