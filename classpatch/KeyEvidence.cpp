@@ -292,6 +292,35 @@ std::size_t InstructionLength(Reader& in, std::size_t code, std::size_t pc) {
     return op <= 0xC3 ? 1 : 0;
 }
 
+// The int constant the instruction `op` at `at` pushes; false when it
+// pushes none.
+bool PushedConstant(ParsedClass& c, std::size_t at, std::uint32_t op, std::int32_t& value) {
+    Reader& in = c.In();
+    if (op >= 0x02 && op <= 0x08) {  // iconst_m1 .. iconst_5
+        value = static_cast<std::int32_t>(op) - 3;
+    } else if (op == 0x10) {  // bipush
+        value = static_cast<std::int8_t>(in.U1(at + 1));
+    } else if (op == 0x11) {  // sipush
+        value = static_cast<std::int16_t>(in.U2(at + 1));
+    } else if (op == 0x12 || op == 0x13) {  // ldc, ldc_w of an Integer
+        const std::uint32_t index = op == 0x12 ? in.U1(at + 1) : in.U2(at + 1);
+        if (index >= c.Pool().size() || c.Pool()[index].tag != CONSTANT_Integer) return false;
+        value = static_cast<std::int32_t>(c.Pool()[index].a);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// "owner.name" of the field an instruction at `at` names, when it is an
+// int-like field; empty otherwise.
+std::string FieldAt(ParsedClass& c, std::size_t at) {
+    std::string_view owner, name, descriptor;
+    if (!c.MemberRef(c.In().U2(at + 1), owner, name, descriptor)) return {};
+    if (descriptor != "I" && descriptor != "S" && descriptor != "B") return {};
+    return std::string(owner) + '.' + std::string(name);
+}
+
 // How deep a key code is followed into the methods it is handed to.
 constexpr int kMaxCallDepth = 4;
 
@@ -307,6 +336,10 @@ struct KeyEvidenceScan::Archive {
     std::vector<std::unique_ptr<ParsedClass>> classes;
     std::map<std::string_view, ParsedClass*> byName;
     std::set<std::string> keyFields;  // "owner.name" of fields that hold a key code
+    // Fields given one constant only, wherever they are assigned: games
+    // keep their key codes in such fields as well as in final constants.
+    std::map<std::string, std::int32_t> constantFields;
+    std::set<std::string> variableFields;
     std::set<std::tuple<const Method*, std::uint32_t>> seen;  // (method, key slot) walked
     KeyEvidence evidence;
 
@@ -324,9 +357,34 @@ struct KeyEvidenceScan::Archive {
         return {nullptr, nullptr};
     }
 
+    void CollectFieldConstants(ParsedClass& c, const Method& method);
     void ScanMethod(ParsedClass& c, const Method& method, std::set<std::uint32_t> keySlots,
                     bool handlerReach, int depth);
 };
+
+void KeyEvidenceScan::Archive::CollectFieldConstants(ParsedClass& c, const Method& method) {
+    Reader& in = c.In();
+    bool constantLast = false;
+    std::int32_t value = 0;
+    for (std::size_t pc = 0; pc < method.codeLength;) {
+        const std::size_t length = InstructionLength(in, method.code, pc);
+        if (length == 0 || pc + length > method.codeLength || !in.ok) return;
+        const std::uint32_t op = in.U1(method.code + pc);
+        std::int32_t pushed = 0;
+        if (PushedConstant(c, method.code + pc, op, pushed)) {
+            constantLast = true;
+            value = pushed;
+        } else {
+            if (op == 0xB3 || op == 0xB5) {  // putstatic, putfield
+                const std::string field = FieldAt(c, method.code + pc);
+                const auto [known, added] = constantFields.emplace(field, value);
+                if (!constantLast || (!added && known->second != value)) variableFields.insert(field);
+            }
+            constantLast = false;
+        }
+        pc += length;
+    }
+}
 
 void KeyEvidenceScan::Archive::ScanMethod(ParsedClass& c, const Method& method,
                                           std::set<std::uint32_t> keySlots, bool handlerReach,
@@ -352,19 +410,11 @@ void KeyEvidenceScan::Archive::ScanMethod(ParsedClass& c, const Method& method,
         if (op == 0x15) local = in.U1(code + pc + 1);      // iload
         if (op == 0xC4 && in.U1(code + pc + 1) == 0x15) local = in.U2(code + pc + 2);
 
+        std::int32_t constant = 0;
         if (local != UINT32_MAX) {
             push({keySlots.count(local) ? Push::Key : Push::Other, 0});
-        } else if (op >= 0x02 && op <= 0x08) {  // iconst_m1 .. iconst_5
-            push({Push::Constant, static_cast<std::int32_t>(op) - 3});
-        } else if (op == 0x10) {
-            push({Push::Constant, static_cast<std::int8_t>(in.U1(code + pc + 1))});
-        } else if (op == 0x11) {
-            push({Push::Constant, static_cast<std::int16_t>(in.U2(code + pc + 1))});
-        } else if (op == 0x12 || op == 0x13) {  // ldc, ldc_w of an Integer
-            const std::uint32_t index = op == 0x12 ? in.U1(code + pc + 1) : in.U2(code + pc + 1);
-            const bool integer = index < c.Pool().size() && c.Pool()[index].tag == CONSTANT_Integer;
-            push({integer ? Push::Constant : Push::Other,
-                  integer ? static_cast<std::int32_t>(c.Pool()[index].a) : 0});
+        } else if (PushedConstant(c, code + pc, op, constant)) {
+            push({Push::Constant, constant});
         } else if (op >= 0x9F && op <= 0xA4) {  // if_icmp<cond>
             compared(last, beforeLast);
             compared(beforeLast, last);
@@ -392,14 +442,17 @@ void KeyEvidenceScan::Archive::ScanMethod(ParsedClass& c, const Method& method,
             if (last.kind == Push::Key) keySlots.insert(op == 0x36 ? in.U1(code + pc + 1) : op - 0x3B);
             push({});
         } else if (op >= 0xB2 && op <= 0xB5) {  // getstatic, putstatic, getfield, putfield
-            std::string_view owner, name, descriptor;
-            const bool ref = c.MemberRef(in.U2(code + pc + 1), owner, name, descriptor);
-            const std::string field = ref ? std::string(owner) + '.' + std::string(name) : "";
+            const std::string field = FieldAt(c, code + pc);
             if (op == 0xB3 || op == 0xB5) {
-                if (ref && last.kind == Push::Key) keyFields.insert(field);
+                if (!field.empty() && last.kind == Push::Key) keyFields.insert(field);
                 push({});
+            } else if (!field.empty() && keyFields.count(field)) {
+                push({Push::Key, 0});
+            } else if (const auto known = constantFields.find(field);
+                       known != constantFields.end() && !variableFields.count(field)) {
+                push({Push::Constant, known->second});
             } else {
-                push({ref && keyFields.count(field) ? Push::Key : Push::Other, 0});
+                push({});
             }
         } else if (op >= 0xB6 && op <= 0xB9) {  // a call that may hand the key code on
             std::string_view owner, name, descriptor;
@@ -434,7 +487,10 @@ bool KeyEvidenceScan::AddClass(std::vector<std::uint8_t> bytes) {
 
 KeyEvidence KeyEvidenceScan::Finish() {
     Archive& a = *archive_;
-    for (auto& c : a.classes) c->AddMakerBrands(a.evidence);
+    for (auto& c : a.classes) {
+        c->AddMakerBrands(a.evidence);
+        for (const Method& m : c->Methods()) a.CollectFieldConstants(*c, m);
+    }
     // The handlers first: they name the fields the key code is kept in.
     for (auto& c : a.classes)
         for (const Method& m : c->Methods())

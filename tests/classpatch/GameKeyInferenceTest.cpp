@@ -45,6 +45,7 @@ TEST(GameKeyInference, EachGameGetsItsOwnFamily) {
         {"Nokia and Motorola codes in one build", {"keys/MultiPhone"}, nullptr},
         {"no key handler at all", {"game/Main"}, nullptr},
         {"codes kept by the game's logic class", {"keys/Delegating", "keys/Logic"}, "Nokia_S40"},
+        {"codes in fields set once", {"keys/FieldCodes"}, "Samsung_E700"},
         {"the canvas alone, without the class that compares",
          {"keys/Delegating"},
          nullptr},
