@@ -8,7 +8,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 struct KeyEvidence {
     // Constants compared with a key code (the handler's parameter, a local
@@ -39,7 +38,7 @@ public:
 
     // False (the class is left out) when the bytes are not a well-formed
     // class file.
-    bool AddClass(std::vector<std::uint8_t> bytes);
+    bool AddClass(const std::uint8_t* data, std::size_t size);
     // What the classes added so far show.
     KeyEvidence Finish();
 

@@ -47,7 +47,8 @@ bool ListDevices() {
         std::fprintf(stderr, "cobaltrix-cli: the device library is missing\n");
         return false;
     }
-    for (const DeviceFamily& family : library) std::printf("%s\n", FormatDeviceFamily(family).c_str());
+    for (const DeviceFamily& family : library)
+        std::printf("%s\n", FormatDeviceFamily(family).c_str());
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "convert/ClassFileVisitor.h"
 
-#include <utility>
 #include <vector>
 
 #include "app/LogPanel.h"
@@ -16,7 +15,7 @@ bool ClassFileVisitor::OnFile(const std::string& path) {
     if (keyEvidence != nullptr) {
         // Before the patch renames the key handlers.
         std::vector<std::uint8_t> bytes;
-        if (ReadWholeFile(path, bytes, kMaxEvidenceClassSize)) keyEvidence->AddClass(std::move(bytes));
+        if (ReadWholeFile(path, bytes, kMaxEvidenceClassSize)) keyEvidence->AddClass(bytes.data(), bytes.size());
     }
     // A read-only class file is made writable for the patch and read-only again after.
     const bool readOnly = IsReadOnly(path);

@@ -36,9 +36,10 @@ DeviceLibraryDialog::DeviceLibraryDialog(wxWindow* parent, const DeviceLibrary& 
     grid->AddGrowableRow(1);
     wxArrayString brandNames;
     for (const std::string& brand : brands_) brandNames.Add(wxString::FromUTF8(brand));
-    brandChoice_ = new wxChoice(this, ID_CHOICE_BRAND, wxDefaultPosition, wxDefaultSize, brandNames);
-    familyList_ = new wxListBox(this, ID_LIST_FAMILY, wxDefaultPosition,
-                                wxSize(FromDIP(220), FromDIP(110)));
+    brandChoice_ =
+        new wxChoice(this, ID_CHOICE_BRAND, wxDefaultPosition, wxDefaultSize, brandNames);
+    familyList_ =
+        new wxListBox(this, ID_LIST_FAMILY, wxDefaultPosition, wxSize(FromDIP(220), FromDIP(110)));
     grid->Add(new wxStaticText(this, wxID_ANY, Text("LibraryBrand", L"品牌:")), 0,
               wxALIGN_CENTRE_VERTICAL);
     grid->Add(brandChoice_, 1, wxEXPAND);
@@ -91,7 +92,8 @@ void DeviceLibraryDialog::SelectFamily(int index) {
     wxString details;
     if (family != nullptr) {
         std::string phones = family->targetDevice;
-        for (std::size_t at; (at = phones.find("||")) != std::string::npos;) phones.replace(at, 2, ", ");
+        for (std::size_t at; (at = phones.find("||")) != std::string::npos;)
+            phones.replace(at, 2, ", ");
         details = wxString::FromUTF8(phones);  // names the screen size too
     }
     details_->SetLabel(details);
@@ -113,7 +115,8 @@ const DeviceFamily* ChooseDeviceFamily(wxWindow* parent, bool askColumn,
                                        DeviceLibraryDialog::Column* column) {
     const DeviceLibrary& library = InstalledDeviceLibrary();
     if (library.empty()) {
-        wxMessageBox(Text("LibraryMissing", L"找不到机型库。"), "Error", wxOK | wxICON_ERROR, parent);
+        wxMessageBox(Text("LibraryMissing", L"找不到机型库。"), "Error", wxOK | wxICON_ERROR,
+                     parent);
         return nullptr;
     }
     DeviceLibraryDialog dialog(parent, library, askColumn);

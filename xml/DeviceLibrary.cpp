@@ -80,8 +80,8 @@ std::string FormatDeviceFamily(const DeviceFamily& family) {
         line += key;
         line += '=' + std::to_string(family.codes[presetKeySlots[i]]);
     }
-    line += " SCREEN=" + std::to_string(family.screenWidth) + 'x' +
-            std::to_string(family.screenHeight);
+    line +=
+        " SCREEN=" + std::to_string(family.screenWidth) + 'x' + std::to_string(family.screenHeight);
     return line;
 }
 

@@ -18,7 +18,7 @@ KeyEvidence EvidenceOf(const std::string& classes, const std::vector<std::string
     for (const std::string& name : names) {
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(ReadWholeFile(classes + name + ".class", bytes, 1u << 20)) << name;
-        EXPECT_TRUE(scan.AddClass(std::move(bytes))) << name;
+        EXPECT_TRUE(scan.AddClass(bytes.data(), bytes.size())) << name;
     }
     return scan.Finish();
 }
@@ -46,9 +46,7 @@ TEST(GameKeyInference, EachGameGetsItsOwnFamily) {
         {"no key handler at all", {"game/Main"}, nullptr},
         {"codes kept by the game's logic class", {"keys/Delegating", "keys/Logic"}, "Nokia_S40"},
         {"codes in fields set once", {"keys/FieldCodes"}, "Samsung_E700"},
-        {"the canvas alone, without the class that compares",
-         {"keys/Delegating"},
-         nullptr},
+        {"the canvas alone, without the class that compares", {"keys/Delegating"}, nullptr},
     };
     for (const Case& c : cases) {
         const GameKeyChoice choice = ChooseGameKeys(EvidenceOf(classes, c.classes), library);

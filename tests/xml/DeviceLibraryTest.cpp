@@ -23,14 +23,16 @@ TEST(DeviceLibrary, EveryFileLoadsThroughThePresetReaderAndRoundTrips) {
     for (const DeviceFamily& family : Library()) {
         SCOPED_TRACE(family.name);
         std::string text;
-        ASSERT_TRUE(ReadPresetText(std::string(DEVICE_LIBRARY_SOURCES) + family.name + ".xml", text));
+        ASSERT_TRUE(
+            ReadPresetText(std::string(DEVICE_LIBRARY_SOURCES) + family.name + ".xml", text));
         KeyCodeDialogModel dialog;
         ApplyPresetToDialog(PRESET_DEVICE_TABLE, text, false, dialog, {});
         EXPECT_EQ(PresetTableFromColumn(dialog.deviceColumn), family.codes);
 
         KeyCodeDialogModel again;
-        ApplyPresetToDialog(PRESET_DEVICE_TABLE, FormatPreset(family.targetDevice, dialog.deviceColumn),
-                            false, again, {});
+        ApplyPresetToDialog(PRESET_DEVICE_TABLE,
+                            FormatPreset(family.targetDevice, dialog.deviceColumn), false, again,
+                            {});
         EXPECT_EQ(again.deviceColumn, dialog.deviceColumn);
 
         EXPECT_GT(family.screenWidth, 0);
