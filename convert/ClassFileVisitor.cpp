@@ -4,6 +4,7 @@
 
 #include "app/LogPanel.h"
 #include "classpatch/ClassPatcher.h"
+#include "classpatch/KeyEvidence.h"
 #include "platform/FileSystem.h"
 
 namespace {

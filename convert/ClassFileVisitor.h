@@ -5,10 +5,10 @@
 #include <string>
 
 #include "classpatch/ClassFeatureFlags.h"
-#include "classpatch/KeyEvidence.h"
 #include "convert/FolderWalker.h"
 
 class ClassHierarchyTable;
+class KeyEvidenceScan;
 
 class ClassFileVisitor : public FolderWalker {
 public:
