@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ConfigRecord.h"
+#include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "app/PackerChoice.h"
@@ -71,6 +72,7 @@ void PrepareLoadedPacker() {
 void LoadSettings() {
     appFolder = ExecutableFolder();
     LoadSettingsRecord();
+    LoadGameKeysSetting();
 }
 
 void LoadSettingsRecord() {
@@ -81,6 +83,8 @@ void LoadSettingsRecord() {
 }
 
 void SaveSettings() {
+    // Kept beside the record, wherever the record goes.
+    SaveGameKeysSetting();
     CheckWinrarPath(true);
     SelectPacker(true);
     if (configRecord.midp1Mode) {

@@ -46,6 +46,10 @@ public:
         value = Has(offset, 2) ? U2At(offset) : 0;
         return Has(offset, 2);
     }
+    bool ReadU4(std::size_t offset, std::uint32_t& value) const {
+        value = Has(offset, 4) ? std::uint32_t{U2At(offset)} << 16 | U2At(offset + 2) : 0;
+        return Has(offset, 4);
+    }
     // Unchecked big-endian read for code that has called Has() first.
     std::uint16_t U2At(std::size_t offset) const {
         const std::uint8_t* p = Data() + offset;

@@ -10,6 +10,7 @@
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "app/Settings.h"
+#include "cli/DeviceOptions.h"
 #include "cli/StdoutLogView.h"
 #include "convert/Archivers.h"
 #include "convert/BatchRun.h"
@@ -40,11 +41,13 @@ void PrintUsage(std::FILE* out) {
                  "  --settings FILE  use a 948-byte settings record file instead of the\n"
                  "                   settings saved by the desktop program\n"
                  "  --packer NAME    pack with kzip (our packer), 7za or winrar this time\n"
+                 "%s"
                  "  --help           show this text\n"
                  "  --version        show the version\n"
                  "\n"
                  "Ctrl+C stops after the archive being converted. Exit status: 0 when every\n"
-                 "archive converted, 1 when any did not, 2 for a usage error.\n");
+                 "archive converted, 1 when any did not, 2 for a usage error.\n",
+                 deviceOptionsUsage);
 }
 
 // Progress goes to standard error when that is a terminal; Ctrl+C becomes
@@ -90,8 +93,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> archives;
     bool namedFiles = false;
     bool optionsEnded = false;
+    DeviceOptions deviceOptions;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const OptionResult deviceOption =
+            optionsEnded ? OptionResult::NotMine : ParseDeviceOption(argc, argv, i, deviceOptions);
+        if (deviceOption == OptionResult::UsageError) return kExitUsage;
+        if (deviceOption == OptionResult::Taken) continue;
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
             namedFiles = true;
         }
     }
+    if (deviceOptions.listDevices) return ListDevices() ? kExitConverted : kExitUsage;
     if (archives.empty() && namedFiles) {
         std::fprintf(stderr, "cobaltrix-cli: no .jar archive to convert\n");
         return kExitUsage;
@@ -164,6 +173,7 @@ int main(int argc, char** argv) {
         configRecord.archiverKind = packer;
         PrepareLoadedPacker();
     }
+    if (!ApplyDeviceOptions(deviceOptions)) return kExitUsage;
 
     CatchInterrupts();
     SetMessagePump([] {

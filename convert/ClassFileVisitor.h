@@ -8,6 +8,7 @@
 #include "convert/FolderWalker.h"
 
 class ClassHierarchyTable;
+class KeyEvidenceScan;
 
 class ClassFileVisitor : public FolderWalker {
 public:
@@ -17,6 +18,9 @@ public:
     bool OnFile(const std::string& path) override;
 
     ClassFeatureFlags jarFeatures = 0;  // the OR over the archive's class files
+    // When set, each class file is kept for the key-evidence scan before it
+    // is patched.
+    KeyEvidenceScan* keyEvidence = nullptr;
 
 private:
     ClassHierarchyTable& hierarchy_;

@@ -36,8 +36,7 @@ bool ExtractFromHelperPackage(const std::string& commandLine) {
 namespace JarConversion {
 
 bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTable& hierarchy,
-                         std::string& jobTags) {
-    const ConfigRecord& s = configRecord;
+                         const ConfigRecord& s, std::string& jobTags) {
     const bool midp1 = s.midp1Mode != 0;
 
     // A class the scan could not place whose own name is a canvas counts as adapting.

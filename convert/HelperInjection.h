@@ -8,12 +8,14 @@
 #include "classpatch/ClassFeatureFlags.h"
 
 class ClassHierarchyTable;
+struct ConfigRecord;
 
 namespace JarConversion {
 // Reports the scan's findings, writes the helper classes below JobFolder
-// and applies the two filters that give a game up. May add
+// with `settings` (the live record, or a copy with this archive's own
+// map-to table) and applies the two filters that give a game up. May add
 // FEAT_SCREEN_SIZE to `jarFeatures`; appends tag letters to `jobTags`.
 // False after a failure or give-up message.
 bool InjectHelperClasses(ClassFeatureFlags& jarFeatures, const ClassHierarchyTable& hierarchy,
-                         std::string& jobTags);
+                         const ConfigRecord& settings, std::string& jobTags);
 }  // namespace JarConversion

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ConfigRecord.h"
+#include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "convert/HelperInjection.h"
@@ -17,10 +18,12 @@
 #include "convert/ClassFileVisitor.h"
 #include "convert/Descriptors.h"
 #include "convert/FolderWalker.h"
+#include "convert/GameKeyInference.h"
 #include "convert/LongEntryNames.h"
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
 #include "platform/FileSystem.h"
+#include "xml/DeviceLibrary.h"
 
 namespace {
 
@@ -113,6 +116,19 @@ void RemoveSuppliedPackages() {
     }
 }
 
+// The game's own key codes become the map-to table of `settings`; the log
+// names the family and the evidence, or says the configured table stays.
+void ApplyInferredGameKeys(KeyEvidenceScan& scan, ConfigRecord& settings) {
+    KeyEvidence evidence = scan.Finish();
+    std::vector<std::uint8_t> manifest;
+    if (ReadWholeFile(JobFolder + std::string(MANIFEST_PATH), manifest, 1u << 20)) {
+        AddManifestEvidence(std::string(manifest.begin(), manifest.end()), evidence);
+    }
+    const GameKeyChoice choice = ChooseGameKeys(evidence, InstalledDeviceLibrary());
+    if (choice.family != nullptr) ApplyGameKeys(settings, *choice.family);
+    LogPanel::Append(GameKeyChoiceLine(choice), false);
+}
+
 }  // namespace
 
 namespace JarConversion {
@@ -202,16 +218,22 @@ bool Run(const std::string& sourcePath) {
         LogPanel::Append("源文件解压错误（文件不存在，或不是可识别的zip文件）\r\n", false);
         return false;
     }
+    KeyEvidenceScan keyEvidence;
+    if (gameKeysAuto) visitor.keyEvidence = &keyEvidence;
     visitor.Walk("*.class");
     SetCurrentFolder(savedFolder);
     logPassThrough = 1;
 
-    if (!InjectHelperClasses(visitor.jarFeatures, hierarchy, jobTags)) return false;
+    // This archive's settings: a copy, so a map-to table inferred for one
+    // game never reaches the next.
+    ConfigRecord settings;
+    GetConfigRecord(settings);
+    if (gameKeysAuto) ApplyInferredGameKeys(keyEvidence, settings);
+
+    if (!InjectHelperClasses(visitor.jarFeatures, hierarchy, settings, jobTags)) return false;
 
     // The table holds 5,120 strings: too big for the stack.
     auto table = std::make_unique<AttributeTable>();
-    ConfigRecord settings;
-    GetConfigRecord(settings);
     if (!ProcessManifest(JobFolder + std::string(MANIFEST_PATH), name, settings, *table)) return false;
 
     LogPanel::Append("重新生成jar文件...\r\n", true);

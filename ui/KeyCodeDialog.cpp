@@ -4,6 +4,7 @@
 #include "ui/KeyCodeDialog.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -13,6 +14,7 @@
 #include "app/ProcessState.h"
 #include "convert/TextHelpers.h"
 #include "ui/ConfigValidators.h"
+#include "ui/DeviceLibraryDialog.h"
 #include "ui/DialogUnits.h"
 #include "ui/HyperlinkStatic.h"
 #include "ui/UiTextLookup.h"
@@ -122,6 +124,13 @@ KeyCodeDialog::KeyCodeDialog(wxWindow* parent)
         buttons->Add(new wxButton(this, side.saveId, "Save Preset"), 1, wxRIGHT, 4);
         buttons->Add(new wxButton(this, side.defaultId, "Default"), 1);
         column->Add(buttons, 0, wxEXPAND | wxTOP, 6);
+        if (side.right) {
+            // With this, each archive's own family replaces the right column,
+            // which stays for games whose family cannot be told.
+            gameKeysAuto_ = new wxCheckBox(this, ID_CHECK_GAME_KEYS_AUTO,
+                                           "Find each game's own key codes");
+            column->Add(gameKeysAuto_, 0, wxTOP, 6);
+        }
         columns->Add(column, 1, wxEXPAND | wxALL, 6);
     }
     top->Add(columns, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
@@ -133,12 +142,10 @@ KeyCodeDialog::KeyCodeDialog(wxWindow* parent)
     bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     bottom->Add(new wxButton(this, ID_BUTTON_HELP, "Help"), 0);
     bottom->AddStretchSpacer();
-    // A link, kept hidden: there is no place to download presets from yet,
-    // and a click on it does nothing.
+    // The link opens the device library that comes with the program.
     auto* link = new wxStaticText(this, ID_LINK_DOWNLOAD, "Download/Upload Presets",
                                   wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
     HyperlinkStatic::Attach(link);
-    link->Hide();
     bottom->Add(link, 0, wxALIGN_CENTRE_VERTICAL);
     top->Add(bottom, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
@@ -148,6 +155,8 @@ KeyCodeDialog::KeyCodeDialog(wxWindow* parent)
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnHelp(); }, ID_BUTTON_HELP);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeviceLibrary(); }, ID_LINK_DOWNLOAD);
     const struct {
         int id;
         void (KeyCodeDialog::*handler)(int);
@@ -171,6 +180,7 @@ KeyCodeDialog::KeyCodeDialog(wxWindow* parent)
     const PresetColumn mapTo = PresetColumnFromTable(workMapToKeyCodes);
     for (int key = 0; key < PRESET_KEY_COUNT; ++key)
         if (!IsFixedKey(key)) fields_.mapToColumn[key] = mapTo[key];
+    gameKeysAuto_->SetValue(workGameKeysAuto);
     TransferDataToWindow();
     ApplyTexts();
     CentreOnParent();
@@ -219,6 +229,7 @@ void KeyCodeDialog::ApplyTexts() {
         {"EnterYourKeyCodes", {ID_GROUP_LEFT, 0}},
         {"EnterKeyCodesToMapTo", {ID_GROUP_RIGHT, 0}},
         {"DownloadPreset", {ID_LINK_DOWNLOAD, 0}},
+        {"GameKeysAuto", {ID_CHECK_GAME_KEYS_AUTO, 0}},
     };
     for (const auto& text : texts) {
         const wxString value = LookUpText("KeyConfig", text.key);
@@ -263,7 +274,28 @@ void KeyCodeDialog::OnOk() {
         wxMessageBox(LookUpText("KeyConfig", "INVALIDVALUE"), "Error", wxOK, this);
         return;
     }
+    workGameKeysAuto = gameKeysAuto_->GetValue();
     EndDialog(wxID_OK);
+}
+
+void KeyCodeDialog::OnDeviceLibrary() {
+    if (!TakeValues()) return;
+    DeviceLibraryDialog::Column column = DeviceLibraryDialog::DEVICE_COLUMN;
+    const DeviceFamily* family = ChooseDeviceFamily(this, true, &column);
+    if (family == nullptr) return;
+    ApplyFamily(*family, column == DeviceLibraryDialog::MAPTO_COLUMN ? PRESET_MAPTO_TABLE
+                                                                     : PRESET_DEVICE_TABLE);
+}
+
+void KeyCodeDialog::ApplyFamily(const DeviceFamily& family, int kind) {
+    if (kind == PRESET_DEVICE_TABLE) {
+        fields_.deviceColumn = PresetColumnFromTable(family.codes);
+    } else {
+        KeyCodeTable mapTo = PresetTableFromColumn(fields_.mapToColumn);
+        ApplyGameKeys(mapTo, family);
+        fields_.mapToColumn = PresetColumnFromTable(mapTo);
+    }
+    TransferDataToWindow();
 }
 
 void KeyCodeDialog::OnHelp() {

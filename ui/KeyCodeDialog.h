@@ -7,8 +7,10 @@
 
 #include <wx/dialog.h>
 
+#include "xml/DeviceLibrary.h"
 #include "xml/KeyPresets.h"
 
+class wxCheckBox;
 class wxTextCtrl;
 
 // The path the preset file dialogs start at; reset to the program's folder
@@ -28,6 +30,7 @@ public:
         ID_BUTTON_LOAD_RIGHT = 1057,
         ID_BUTTON_SAVE_RIGHT = 1058,
         ID_BUTTON_HELP = 1059,
+        ID_CHECK_GAME_KEYS_AUTO = 1061,
     };
     // Edit ids in the written key order (LSOFT, RSOFT, UP, DOWN, LEFT,
     // RIGHT, FIRE, NUM1..NUM9, NUM0, STAR, POUND, CUSTOM1..CUSTOM6).
@@ -45,6 +48,9 @@ public:
     void OnDefault(int kind);
     void OnLoadPreset(int kind);
     void OnSavePreset(int kind);
+    // The link 1041: a family of the device library into one column.
+    void OnDeviceLibrary();
+    void ApplyFamily(const DeviceFamily& family, int kind);
     // What Load Preset and Save Preset do with the file chosen in their
     // file dialogs.
     void LoadPresetFile(int kind, const std::string& path);
@@ -70,6 +76,7 @@ private:
 
     KeyCodeDialogModel fields_;
     wxTextCtrl* edits_[2][PRESET_KEY_COUNT] = {};
+    wxCheckBox* gameKeysAuto_ = nullptr;
     wxWindow* dragSource_ = nullptr;
     wxPoint dragOffset_;
 };

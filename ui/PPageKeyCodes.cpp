@@ -12,6 +12,7 @@
 #include "app/ConfigRecord.h"
 #include "ui/ConfigValidators.h"
 #include "ui/KeyCodeDialog.h"
+#include "app/GameKeysSetting.h"
 #include "ui/WorkKeyTables.h"
 
 PPageKeyCodes::PPageKeyCodes(wxWindow* book) : ConfigPage(book, "KeyCode") {
@@ -42,6 +43,7 @@ void PPageKeyCodes::LoadFields(const ConfigRecord& record) {
     okKeyIndex_ = static_cast<std::uint16_t>(record.okKeyMode);
     workDeviceKeyCodes = record.deviceKeyCodes;
     workMapToKeyCodes = record.mapToKeyCodes;
+    workGameKeysAuto = gameKeysAuto;
 }
 
 void PPageKeyCodes::UpdateEnabledStates() {
@@ -63,6 +65,8 @@ void PPageKeyCodes::StoreFields(ConfigRecord& record) const {
     record.okKeyMode = static_cast<std::int16_t>(static_cast<std::uint16_t>(okKeyIndex_));
     record.deviceKeyCodes = workDeviceKeyCodes;
     record.mapToKeyCodes = workMapToKeyCodes;
+    // Kept outside the record; SaveSettings stores it with the record.
+    gameKeysAuto = workGameKeysAuto;
 }
 
 void PPageKeyCodes::RegisterToolTips() {

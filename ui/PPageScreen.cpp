@@ -11,6 +11,7 @@
 
 #include "app/ConfigRecord.h"
 #include "ui/ConfigValidators.h"
+#include "ui/DeviceLibraryDialog.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ PPageScreen::PPageScreen(wxWindow* book) : ConfigPage(book, "Screen") {
     sizeRow->Add(new wxStaticText(sizeBox, wxID_ANY, "x"), 0,
                  wxALIGN_CENTRE_VERTICAL | wxLEFT | wxRIGHT, 6);
     sizeRow->Add(heightEdit_, 0, wxALIGN_CENTRE_VERTICAL);
+    auto* deviceSize = new wxButton(sizeBox, ID_BUTTON_DEVICE_SIZE, L"按机型...");
+    deviceSize->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeviceSizeButton(); });
+    sizeRow->Add(deviceSize, 0, wxALIGN_CENTRE_VERTICAL | wxLEFT, 8);
     sizeRow->AddStretchSpacer();
     sizeRow->Add(saveModeToggle_, 0, wxALIGN_CENTRE_VERTICAL);
     size->Add(sizeRow, 0, wxEXPAND | wxALL, 3);
@@ -116,6 +120,17 @@ void PPageScreen::OnPresetButton(int preset) {
     heightEdit_->ChangeValue(wxString::Format("%d", presetHeights_[preset]));
 }
 
+void PPageScreen::OnDeviceSizeButton() {
+    if (const DeviceFamily* family = ChooseDeviceFamily(this, false, nullptr))
+        ApplyFamilyScreen(*family);
+}
+
+void PPageScreen::ApplyFamilyScreen(const DeviceFamily& family) {
+    if (family.screenWidth <= 0 || family.screenHeight <= 0) return;
+    widthEdit_->ChangeValue(wxString::Format("%d", family.screenWidth));
+    heightEdit_->ChangeValue(wxString::Format("%d", family.screenHeight));
+}
+
 void PPageScreen::StoreFields(ConfigRecord& record) const {
     record.screenWidth = width_;
     record.screenHeight = height_;
@@ -145,6 +160,7 @@ void PPageScreen::RegisterToolTips() {
         {ID_RADIO_RESOLUTION_DETECT, "IDTT_RADIORESOR2"},
         {ID_RADIO_RESOLUTION_NONE, "IDTT_RADIORESOR3"},
         {ID_TOGGLE_SAVE_PRESET, "IDTT_CHECKSAVERES"},
+        {ID_BUTTON_DEVICE_SIZE, "IDTT_BUTTONDEVICESIZE"},
     };
     for (const auto& tip : tips) SetToolTipFromKey(tip.id, tip.key);
 }

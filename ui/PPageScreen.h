@@ -8,6 +8,8 @@
 
 #include "ui/ConfigPage.h"
 
+struct DeviceFamily;
+
 class wxButton;
 class wxTextCtrl;
 class wxToggleButton;
@@ -28,6 +30,7 @@ public:
         ID_BUTTON_PRESET3 = 1019,
         ID_BUTTON_PRESET4 = 1037,
         ID_TOGGLE_SAVE_PRESET = 1060,
+        ID_BUTTON_DEVICE_SIZE = 1061,
     };
     static constexpr int MIN_SIZE = 64;
     static constexpr int MAX_SIZE = 1024;
@@ -38,6 +41,9 @@ public:
     // The clicks, as the controls' handlers run them; `preset` is 0..3.
     void OnSaveModeClicked();
     void OnPresetButton(int preset);
+    // The size of a family from the device library, into the two edits.
+    void OnDeviceSizeButton();
+    void ApplyFamilyScreen(const DeviceFamily& family);
 
 protected:
     void LoadFields(const ConfigRecord& record) override;

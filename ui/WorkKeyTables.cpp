@@ -3,3 +3,4 @@
 
 KeyCodeTable workDeviceKeyCodes{};
 KeyCodeTable workMapToKeyCodes{};
+bool workGameKeysAuto = false;

@@ -7,3 +7,5 @@
 
 extern KeyCodeTable workDeviceKeyCodes;
 extern KeyCodeTable workMapToKeyCodes;
+// "Game keys: auto" while the sheet is open; committed with the tables.
+extern bool workGameKeysAuto;

@@ -170,6 +170,18 @@ bool ReadPresetText(const std::string& path, std::string& text) {
     return true;
 }
 
+bool ReadPresetTable(const std::string& text, KeyCodeTable& table, std::string& targetDevice) {
+    XmlElement root;
+    bool usable = false;
+    const XmlElement* keyCodes = FindKeyCodes(text, root, usable);
+    if (keyCodes == nullptr) return false;
+    const std::string* device = keyCodes->GetAttributeValue("TargetDevice");
+    targetDevice = device ? *device : std::string();
+    VisitConsts(*keyCodes, PRESET_DEVICE_TABLE,
+                [&](int slot, std::int32_t value) { table[slot] = value; });
+    return true;
+}
+
 void ApplyPresetToRecord(int kind, const std::string& text) {
     XmlElement root;
     bool usable = false;

@@ -49,6 +49,11 @@ KeyCodeTable PresetTableFromColumn(const PresetColumn& column);
 // joined with nothing between them). False when it cannot be read.
 bool ReadPresetText(const std::string& path, std::string& text);
 
+// Reads the device-table keys of a usable preset into `table` (keys the
+// preset does not name keep their values) and its target-device text.
+// False when the file is not a usable preset or has no "KeyCodes".
+bool ReadPresetTable(const std::string& text, KeyCodeTable& table, std::string& targetDevice);
+
 // Start-up reader: stores the keys of a usable preset straight into the
 // live record's table of `kind`. Anything unusable is skipped silently.
 void ApplyPresetToRecord(int kind, const std::string& text);

@@ -8,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "app/ConfigRecord.h"
+#include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "platform/FileSystem.h"
@@ -276,4 +277,26 @@ TEST_F(SettingsTest, LoadSettingsUsesTheProgramFolder) {
     EXPECT_FALSE(appFolder.empty());
     EXPECT_EQ('/', appFolder.back());
     EXPECT_TRUE(IsFolder(appFolder));
+}
+
+// "Game keys: auto" lives beside the record, not in it: saving the record to
+// the file (which removes the record's key) keeps it, and the record stays
+// 948 bytes whatever the choice.
+TEST_F(SettingsTest, GameKeysChoiceSurvivesEitherPlaceOfTheRecord) {
+    LoadSettingsRecord();
+    for (int saveToFile : {1, 0}) {
+        SCOPED_TRACE(saveToFile);
+        configRecord.saveToFile = saveToFile;
+        gameKeysAuto = true;
+        SaveSettings();
+        gameKeysAuto = false;
+        LoadGameKeysSetting();
+        EXPECT_TRUE(gameKeysAuto);
+        ConfigRecord saved;
+        EXPECT_TRUE(saveToFile ? FileStored(saved) : ValueStored(saved));
+    }
+    gameKeysAuto = false;
+    SaveSettings();
+    LoadGameKeysSetting();
+    EXPECT_FALSE(gameKeysAuto);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "TempFolder.h"
 #include "app/ConfigRecord.h"
@@ -82,11 +83,34 @@ TEST_F(CliTest, UsageVersionAndUsageErrors) {
         {{"--settings"}, 2, "--settings needs a file"},
         {{"--packer", "zstd", "a.jar"}, 2, "--packer takes kzip, 7za or winrar"},
         {{"--settings", "/nonexistent.cfg", "a.jar"}, 2, "is not a 948-byte settings record"},
+        {{"--device", "Nokia", "a.jar"}, 2, "no phone family Nokia (see --list-devices)"},
+        {{"--game-keys"}, 2, "--game-keys needs a phone family"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.status, Run(c.args)) << c.args[0];
         EXPECT_NE(std::string::npos, output.find(c.says)) << output;
     }
+}
+
+TEST_F(CliTest, ListsTheDeviceLibraryAndConvertsForAFamily) {
+    ASSERT_EQ(0, Run({"--list-devices"})) << output;
+    std::istringstream lines(output);
+    int families = 0;
+    for (std::string line; std::getline(lines, line); ++families) {
+        EXPECT_NE(std::string::npos, line.find(" LSOFT=")) << line;
+        EXPECT_NE(std::string::npos, line.find(" POUND=35 ")) << line;
+        EXPECT_NE(std::string::npos, line.rfind(" SCREEN=")) << line;
+    }
+    EXPECT_GE(families, 7);
+    EXPECT_NE(std::string::npos, output.find("Siemens LSOFT=-1 RSOFT=-4 UP=-59 DOWN=-60 LEFT=-61 RIGHT=-62 FIRE=-26 ")) << output;
+
+    CopyDemo("demo.jar");
+    ASSERT_EQ(0, Run({"--settings", WriteSettings(), "--device", "siemens", "--game-keys", "Nokia_S60",
+                      "demo.jar"}))
+        << output;
+    EXPECT_NE(std::string::npos, output.find("转换完成")) << output;
+    ASSERT_EQ(0, Run({"--settings", WriteSettings(), "--game-keys", "auto", "demo.jar"})) << output;
+    EXPECT_NE(std::string::npos, output.find("游戏键码: ")) << output;
 }
 
 TEST_F(CliTest, ConvertsWithASettingsFileAndReportsFailures) {

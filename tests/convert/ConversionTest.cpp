@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "ZipFixture.h"
 #include "app/ConfigRecord.h"
+#include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/PackerChoice.h"
 #include "app/ProcessState.h"
@@ -25,6 +26,7 @@
 #include "resources/Resources.h"
 #include "tools/ArchiveReaders.h"
 #include "tools/ZipInspector.h"
+#include "xml/DeviceLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -478,4 +480,73 @@ TEST_F(ConversionTest, CorpusGamesConvertAndReadBack) {
     for (const auto& out : outputs) EXPECT_TRUE(UnzipTestPasses(out)) << out;
     std::string report;
     EXPECT_TRUE(JdkReadsEveryEntry(outputs, temp.Path(), report)) << report;
+}
+
+// Each game's own key codes: three corpus games built for different phones
+// in one run. With the choice off every entry of every output is what the
+// configured settings give; with it on only the helper canvas changes, each
+// archive's by its own family, and a game that does not decide still gets
+// the configured table after two that did.
+TEST_F(ConversionTest, GameKeysAutoChoosesPerArchiveAndOffChangesNothing) {
+    if (!fs::is_directory(COBALTRIX_TEST_CORPUS)) GTEST_SKIP() << "no corpus";
+    const DeviceLibrary& library = InstalledDeviceLibrary();
+    ASSERT_FALSE(library.empty()) << "the build tree's device library";
+    // The Apress example compares no raw key codes: it does not decide.
+    std::vector<std::string> games;
+    for (const char* name : {"raydac__IronWhale_N7210", "raydac__cbomber_e398", "Apress__ch03_jump"}) {
+        const std::string copy = source + name + ".jar";
+        fs::copy_file(std::string(COBALTRIX_TEST_CORPUS) + "/" + name + ".jar", copy);
+        games.push_back(copy);
+    }
+    const char* families[] = {"Nokia_S40", "Motorola_E398", nullptr};
+
+    auto unpackAll = [&](const std::string& into) {
+        for (const auto& g : games) {
+            const std::string stem = fs::path(g).stem().string();
+            fs::create_directories(into + stem);
+            EXPECT_EQ(0, RunProgram({"unzip", "-q", source + "Cobaltrix_out/" + stem + "_new.jar", "-d",
+                                     into + stem}));
+        }
+    };
+    ASSERT_EQ(3, Convert(games).successes) << log;
+    EXPECT_EQ(std::string::npos, log.find("游戏键码")) << "off: no inference, no line";
+    unpackAll(temp / "off/");
+
+    fs::remove_all(source + "Cobaltrix_out");
+    gameKeysAuto = true;
+    const BatchResult autoRun = Convert(games);
+    gameKeysAuto = false;
+    ASSERT_EQ(3, autoRun.successes) << log;
+    EXPECT_TRUE(LogHasInOrder({"游戏键码: Nokia_S40 (依据: 按键比较 -10 -7; 厂商API Nokia)\r\n",
+                               "游戏键码: Motorola_E398 (依据: 按键比较 -23 -22 -21 -20 -6 -5 -2 -1)\r\n",
+                               "游戏键码: 无法判断，沿用设置中的键码 (依据: 按键比较 无)\r\n"}))
+        << log;
+    unpackAll(temp / "auto/");
+
+    const auto templ = LoadResourceData(RT_BINDATA, IDR_CANVASPLUS_MIDP2);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const std::string stem = fs::path(games[i]).stem().string();
+        SCOPED_TRACE(stem);
+        const std::string off = temp / ("off/" + stem) + "/", on = temp / ("auto/" + stem) + "/";
+        for (const auto& e : fs::recursive_directory_iterator(off)) {
+            if (!e.is_regular_file()) continue;
+            const std::string relative = e.path().string().substr(off.size());
+            if (relative == "com/zidodevudurududu/CanvasPlus.class") continue;
+            EXPECT_EQ(Slurp(e.path().string()), Slurp(on + relative)) << relative;
+        }
+        ConfigRecord expected;
+        GetConfigRecord(expected);
+        std::string plain(templ.begin(), templ.end());
+        PatchCanvasTemplate(reinterpret_cast<unsigned char*>(plain.data()), templatePatchTableMidp2,
+                            expected, FEAT_SCREEN_SIZE);
+        EXPECT_EQ(plain, Slurp(off + "com/zidodevudurududu/CanvasPlus.class")) << "off: the settings";
+        if (families[i] != nullptr) ApplyGameKeys(expected, *FindDeviceFamily(library, families[i]));
+        std::string own(templ.begin(), templ.end());
+        PatchCanvasTemplate(reinterpret_cast<unsigned char*>(own.data()), templatePatchTableMidp2,
+                            expected, FEAT_SCREEN_SIZE);
+        EXPECT_EQ(own, Slurp(on + "com/zidodevudurududu/CanvasPlus.class")) << "auto: own table";
+    }
+    ConfigRecord live;
+    GetConfigRecord(live);
+    EXPECT_EQ(live.mapToKeyCodes, defaultMapToKeyCodes) << "the live record never changes";
 }

@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "TemplatePatching.h"
 #include "resources/Resources.h"
+#include "xml/DeviceLibrary.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 TemplateSettings With(void (*change)(TemplateSettings&)) {
     TemplateSettings s;
     change(s);
+    return s;
+}
+
+// --device Siemens --game-keys Nokia_S40, read from the library's own files.
+TemplateSettings SiemensDeviceNokiaGame() {
+    const DeviceLibrary library = LoadDeviceLibrary(RUNTIME_TEST_DEVICES);
+    ConfigRecord record{};
+    record.mapToKeyCodes = defaultMapToKeyCodes;
+    const DeviceFamily* siemens = FindDeviceFamily(library, "Siemens");
+    const DeviceFamily* nokia = FindDeviceFamily(library, "Nokia_S40");
+    if (siemens == nullptr || nokia == nullptr) return {};
+    ApplyDeviceFamily(record, *siemens);
+    ApplyGameKeys(record, *nokia);
+    TemplateSettings s;
+    s.mapFrom = record.deviceKeyCodes;
+    s.mapTo = record.mapToKeyCodes;
     return s;
 }
 
@@ -72,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Helpers, RuntimeBehaviour,
     ::testing::Values(
         Scenario{"defaults", false, {}},
+        Scenario{"siemensToNokia", false, SiemensDeviceNokiaGame()},
         Scenario{"conversionOff", false,
                  With([](TemplateSettings& s) { s.keyConversion = false; })},
         Scenario{"autoSize", false, With([](TemplateSettings& s) {

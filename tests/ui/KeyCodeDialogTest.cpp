@@ -6,7 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include "DialogScript.h"
@@ -14,6 +19,7 @@
 #include "WindowTestHelpers.h"
 #include "app/ConfigRecord.h"
 #include "app/ProcessState.h"
+#include "ui/DeviceLibraryDialog.h"
 #include "ui/KeyCodeDialog.h"
 #include "ui/WorkKeyTables.h"
 #include "xml/UiTexts.h"
@@ -83,7 +89,10 @@ TEST_F(KeyCodeDialogTest, ShowsBothTablesWithFixedRightNumberKeysAndLanguageText
               wxString::FromUTF8("从文件读取"));
     EXPECT_EQ(dialog.FindWindow(KeyCodeDialog::ID_GROUP_LEFT)->GetLabel(),
               wxString::FromUTF8("请在此输入您的手机上对应键的键码..."));
-    EXPECT_FALSE(dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD)->IsShown());
+    EXPECT_TRUE(dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD)->IsShown());
+    EXPECT_EQ(dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD)->GetLabel(),
+              wxString::FromUTF8("下载/上传键码文件"))
+        << "the link keeps its text and now opens the device library";
     SaveScreenshot(&dialog, "keycode_dialog");
 
     // OK stores the fixed codes whatever the map-to table held.
@@ -91,6 +100,83 @@ TEST_F(KeyCodeDialogTest, ShowsBothTablesWithFixedRightNumberKeysAndLanguageText
     EXPECT_EQ(workMapToKeyCodes[KEY_NUM1], 49);
     EXPECT_EQ(workMapToKeyCodes[KEY_STAR], 42);
     EXPECT_EQ(workMapToKeyCodes[KEY_LSOFT], -66);
+}
+
+// What a user does in the library dialog: a brand, a family, a column.
+DialogScript::Reply PickFamily(const char* brand, const char* family, int column) {
+    return [=](wxDialog* shown) {
+        auto* library = dynamic_cast<DeviceLibraryDialog*>(shown);
+        if (library == nullptr) return wxID_ABORT;
+        auto* brands = FindControl<wxChoice>(library, DeviceLibraryDialog::ID_CHOICE_BRAND);
+        library->SelectBrand(brands->FindString(wxString::FromUTF8(brand)));
+        auto* families = FindControl<wxListBox>(library, DeviceLibraryDialog::ID_LIST_FAMILY);
+        library->SelectFamily(families->FindString(family));
+        FindControl<wxRadioBox>(library, DeviceLibraryDialog::ID_RADIO_COLUMN)->SetSelection(column);
+        return wxID_OK;
+    };
+}
+
+TEST_F(KeyCodeDialogTest, TheLibraryLinkFillsEitherColumnWithAFamily) {
+    constexpr int CUSTOM1 = 19;
+    KeyCodeDialog& dialog = Open();
+    // A click on the link opens the library.
+    script_.Then(PickFamily("Siemens", "Siemens", DeviceLibraryDialog::DEVICE_COLUMN));
+    wxWindow* link = dialog.FindWindow(KeyCodeDialog::ID_LINK_DOWNLOAD);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(link);
+    click.SetPosition(wxPoint(1, 1));
+    link->ProcessWindowEvent(click);
+    EXPECT_EQ(Left(LSOFT)->GetValue(), "-1");
+    EXPECT_EQ(Left(RSOFT)->GetValue(), "-4");
+    EXPECT_EQ(Left(UP)->GetValue(), "-59");
+    EXPECT_EQ(Left(CUSTOM1)->GetValue(), "0") << "no sourced Clear key: no key";
+    EXPECT_EQ(Right(LSOFT)->GetValue(), "-6") << "the other column stays";
+
+    // The V600's Clear key has no sourced code: the right column keeps its own.
+    Type(Right(CUSTOM1), "-77");
+    script_.Then(PickFamily("Motorola", "Motorola_V600", DeviceLibraryDialog::MAPTO_COLUMN));
+    dialog.OnDeviceLibrary();
+    EXPECT_EQ(Right(LSOFT)->GetValue(), "21");
+    EXPECT_EQ(Right(UP)->GetValue(), "1");
+    EXPECT_EQ(Right(CUSTOM1)->GetValue(), "-77");
+    EXPECT_EQ(Right(NUM1)->GetValue(), "49");
+
+    script_.ThenAnswer(wxID_CANCEL);
+    dialog.OnDeviceLibrary();
+    EXPECT_EQ(Right(LSOFT)->GetValue(), "21") << "Cancel changes nothing";
+}
+
+TEST_F(KeyCodeDialogTest, GameKeysAutoIsTakenOnlyWithOk) {
+    workGameKeysAuto = false;
+    KeyCodeDialog& dialog = Open();
+    auto* automatic = FindControl<wxCheckBox>(&dialog, KeyCodeDialog::ID_CHECK_GAME_KEYS_AUTO);
+    EXPECT_FALSE(automatic->GetValue());
+    EXPECT_EQ(automatic->GetLabel(), wxString::FromUTF8("自动识别每个游戏原来的键码(无法识别时用右栏)"));
+    automatic->SetValue(true);
+    EXPECT_FALSE(workGameKeysAuto) << "closed without OK: nothing taken";
+    KeyCodeDialog& again = Open();
+    FindControl<wxCheckBox>(&again, KeyCodeDialog::ID_CHECK_GAME_KEYS_AUTO)->SetValue(true);
+    again.OnOk();
+    EXPECT_TRUE(workGameKeysAuto);
+    EXPECT_TRUE(FindControl<wxCheckBox>(&Open(), KeyCodeDialog::ID_CHECK_GAME_KEYS_AUTO)->GetValue());
+    workGameKeysAuto = false;
+}
+
+TEST_F(KeyCodeDialogTest, TheLibraryDialogShowsBrandsFamiliesAndThePhones) {
+    DeviceLibraryDialog library(nullptr, InstalledDeviceLibrary(), true);
+    auto* brands = FindControl<wxChoice>(&library, DeviceLibraryDialog::ID_CHOICE_BRAND);
+    ASSERT_NE(brands->FindString("Motorola"), wxNOT_FOUND);
+    library.SelectBrand(brands->FindString("Motorola"));
+    EXPECT_GE(FindControl<wxListBox>(&library, DeviceLibraryDialog::ID_LIST_FAMILY)->GetCount(), 2u);
+    library.SelectFamily(0);
+    ASSERT_NE(library.SelectedFamily(), nullptr);
+    EXPECT_EQ(library.SelectedFamily()->brand, "Motorola");
+    const wxString details =
+        FindControl<wxStaticText>(&library, DeviceLibraryDialog::ID_TEXT_DETAILS)->GetLabel();
+    EXPECT_NE(details.find("176x220"), wxString::npos) << details;
+    library.Show();
+    LetDisplayCatchUp();
+    SaveScreenshot(&library, "device_library");
 }
 
 TEST_F(KeyCodeDialogTest, OkRefusesDuplicateNonZeroDeviceCodes) {

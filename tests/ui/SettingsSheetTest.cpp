@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -18,11 +19,13 @@
 #include "TempFolder.h"
 #include "WindowTestHelpers.h"
 #include "app/ConfigRecord.h"
+#include "app/GameKeysSetting.h"
 #include "app/Settings.h"
 #include "platform/SettingsStore.h"
 #include "ui/ConfigCommand.h"
 #include "ui/ConfigPage.h"
 #include "ui/ConfigSheet.h"
+#include "ui/DeviceLibraryDialog.h"
 #include "ui/KeyCodeDialog.h"
 #include "ui/PPageAbout.h"
 #include "ui/PPageFilter.h"
@@ -359,6 +362,46 @@ TEST_F(SettingsSheetTest, SixteenBitModesOutsideTheirRangeShowNoRadioAndStoreMin
     sheet.Confirm();
     EXPECT_EQ(LiveRecord().okKeyMode, -1);
     EXPECT_EQ(LiveRecord().resolutionMode, 2);
+}
+
+TEST_F(SettingsSheetTest, TheScreenPageTakesAFamilysScreenSize) {
+    SetConfigRecord(DefaultRecord());
+    ConfigSheet& sheet = Open();
+    auto* screen = Visit<PPageScreen>(SCREEN);
+    script_.Then([](wxDialog* dialog) {
+        auto* library = dynamic_cast<DeviceLibraryDialog*>(dialog);
+        if (library == nullptr) return wxID_ABORT;
+        EXPECT_EQ(library->FindWindow(DeviceLibraryDialog::ID_RADIO_COLUMN), nullptr);
+        auto* brands = FindControl<wxChoice>(library, DeviceLibraryDialog::ID_CHOICE_BRAND);
+        library->SelectBrand(brands->FindString("Siemens"));
+        return wxID_OK;
+    });
+    Press(FindControl<wxButton>(screen, PPageScreen::ID_BUTTON_DEVICE_SIZE));
+    EXPECT_EQ(FindControl<wxTextCtrl>(screen, PPageScreen::ID_EDIT_WIDTH)->GetValue(), "132");
+    EXPECT_EQ(FindControl<wxTextCtrl>(screen, PPageScreen::ID_EDIT_HEIGHT)->GetValue(), "176");
+    sheet.Confirm();
+    EXPECT_EQ(LiveRecord().screenWidth, 132);
+    EXPECT_EQ(LiveRecord().screenHeight, 176);
+}
+
+TEST_F(SettingsSheetTest, GameKeysAutoLeavesTheRecordAndIsCommittedWithTheSheet) {
+    gameKeysAuto = false;
+    SetConfigRecord(DefaultRecord());
+    ConfigSheet& sheet = Open();
+    script_.Then([](wxDialog* dialog) {
+        auto* keys = dynamic_cast<KeyCodeDialog*>(dialog);
+        if (keys == nullptr) return wxID_ABORT;
+        FindControl<wxCheckBox>(keys, KeyCodeDialog::ID_CHECK_GAME_KEYS_AUTO)->SetValue(true);
+        keys->OnOk();
+        return wxID_OK;
+    });
+    Press(FindControl<wxButton>(sheet.GetPage(KEYCODE), PPageKeyCodes::ID_BUTTON_KEY_CODES));
+    EXPECT_FALSE(gameKeysAuto) << "not before the sheet is confirmed";
+    sheet.Confirm();
+    EXPECT_TRUE(gameKeysAuto);
+    const ConfigRecord defaults = DefaultRecord(), live = LiveRecord();
+    EXPECT_EQ(std::memcmp(&live, &defaults, sizeof defaults), 0) << "the record is untouched";
+    gameKeysAuto = false;
 }
 
 TEST_F(SettingsSheetTest, KeyCodesConfirmedInTheDialogReachTheRecordOnlyWithTheSheet) {

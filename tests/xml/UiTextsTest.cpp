@@ -56,12 +56,16 @@ TEST_F(UiTextsTest, SectionsHoldExactlyTheirKeys) {
         "IDTT_JARC7ZIP",        "IDTT_JARCKZIP",         "IDS_UNSET",
         "IDTT_CHECKNODETAIL",   "IDTT_CHECKSUBDIROUT",   "IDTT_CHECKALWAYSONTOP",
         "IDTT_CHECKNOTIFY",     "IDTT_CHECKNOREG",       "IDTT_CHECKAUTOREN",
-        "IDS_CFG_HELP",         "IDS_WINRAR_HELP",       "IDS_WINRAR_TITLE"};
+        "IDS_CFG_HELP",         "IDS_WINRAR_HELP",       "IDS_WINRAR_TITLE",
+        "IDTT_BUTTONDEVICESIZE"};
     const std::set<std::string> keyConfig = {
         "INVALIDVALUE",    "BtnIDOK",          "BtnIDCANCEL",       "BtnBUTTONLOAD",
         "BtnBUTTONSAVE",   "BtnBUTTONDEFAULT", "EnterYourKeyCodes", "EnterKeyCodesToMapTo",
         "Confirm1",        "Confirm2",         "DownloadPreset",    "LoadPresetTitle",
-        "SavePresetTitle", "IDS_KEYCFG_HELP"};
+        "SavePresetTitle", "IDS_KEYCFG_HELP",
+        // the device library
+        "GameKeysAuto",  "LibraryTitle",     "LibraryBrand",      "LibraryFamily",
+        "LibraryToDevice", "LibraryToMapTo", "LibraryMissing"};
 
     // Read the tree again to see the sections' children directly.
     const auto bytes = LoadResourceData(RT_LANGRES, IDR_LANGUAGE);

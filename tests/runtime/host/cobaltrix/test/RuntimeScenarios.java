@@ -40,6 +40,7 @@ public final class RuntimeScenarios {
         Platform.gameActions.put(12345, Canvas.GAME_A);
         switch (args[0]) {
             case "defaults": defaults(); break;
+            case "siemensToNokia": siemensToNokia(); break;
             case "conversionOff": conversionOff(); break;
             case "autoSize": autoSize(); break;
             case "platformSize": platformSize(); break;
@@ -97,6 +98,24 @@ public final class RuntimeScenarios {
         Canvas c = (Canvas) create("cobaltrix.testgame.TestGameCanvas", printed);
         expect(printed, "CanvasPlus! " + fullScreenExpected, "start-up line");
         return c;
+    }
+
+    // A game written for Nokia phones on a Siemens phone, both tables from
+    // the device library: the Siemens soft keys, arrows and OK reach the
+    // game as Nokia's codes (Siemens' left soft key -1 is Nokia's UP).
+    static void siemensToNokia() throws Exception {
+        Canvas c = game(true);
+        Platform.take();
+        PlatformEvents.press(c, -1);
+        PlatformEvents.press(c, -4);
+        PlatformEvents.press(c, -59);
+        PlatformEvents.press(c, -62);
+        PlatformEvents.press(c, -26);
+        PlatformEvents.release(c, -1);
+        PlatformEvents.press(c, 53);
+        expect(Platform.take(), events("keyPressee(-6)", "keyPressee(-7)", "keyPressee(-1)",
+                "keyPressee(-4)", "keyPressee(-5)", "keyReleasee(-6)", "keyPressee(53)"),
+                "Siemens keys as Nokia codes");
     }
 
     // Device and game tables of the default settings: device FIRE -20 is the

@@ -5,6 +5,7 @@ public abstract class Canvas extends Displayable {
     protected void keyPressed(int keyCode) {}
     protected void keyReleased(int keyCode) {}
     protected void keyRepeated(int keyCode) {}
+    public int getGameAction(int keyCode) { return 0; }
     protected abstract void paint(Graphics g);
     public void dispatchKey(int keyCode) { keyPressed(keyCode); }
 }
