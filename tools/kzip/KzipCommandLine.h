@@ -10,6 +10,7 @@ struct KzipOptions {
     bool verbose = false;    // /v: list each file packed
     bool overwrite = false;  // /y: replace an existing output without asking
     bool help = false;       // /? or /h
+    unsigned threads = 0;    // /tN: compress with N threads; 0, the default, one per core
     std::string output;
     std::vector<std::string> filePatterns;
 };
@@ -18,7 +19,8 @@ struct KzipOptions {
 // letters and digits only, so an absolute path such as "/tmp/out.zip" is
 // never taken for one; "--" ends the switches. /rn is accepted (KZIP's
 // callers pass it) and changes nothing. False, with `error` set, for an
-// unknown switch or a missing output name or file pattern.
+// unknown switch, a thread count that is not 0 to 999, or a missing output
+// name or file pattern.
 bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& options,
                           std::string& error);
 
