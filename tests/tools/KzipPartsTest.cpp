@@ -18,6 +18,7 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
         bool recurse = false, verbose = false, overwrite = false;
         std::string output = {};
         std::vector<std::string> filePatterns = {};
+        unsigned threads = 0;
     } cases[] = {
         {{"/r", "/v", "/y", "/rn", "../Tarnlock_output.jar", "*"},
          true,
@@ -41,7 +42,12 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
          "/tmp/out.zip",
          {"/tmp/x/*"}},
         {{"--", "/r", "/v"}, true, false, false, false, "/r", {"/v"}},
+        {{"/t2", "out.zip", "*"}, true, false, false, false, "out.zip", {"*"}, 2},
+        {{"out.zip", "/T16", "*"}, true, false, false, false, "out.zip", {"*"}, 16},
         {{"/r", "/q", "out.zip", "*"}, false},
+        {{"/t", "out.zip", "*"}, false},
+        {{"/t1000", "out.zip", "*"}, false},
+        {{"/t2x", "out.zip", "*"}, false},
         {{"/r", "out.zip"}, false},
         {{"/r"}, false},
     };
@@ -59,6 +65,7 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
         EXPECT_EQ(c.overwrite, options.overwrite);
         EXPECT_EQ(c.output, options.output);
         EXPECT_EQ(c.filePatterns, options.filePatterns);
+        EXPECT_EQ(c.threads, options.threads);
     }
 }
 
