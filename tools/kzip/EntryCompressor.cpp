@@ -29,10 +29,9 @@ constexpr std::uint64_t kMaxLinksPerDeflatedByte = 400;
 CompressionEffort ChooseEffort(std::uint64_t totalBytes) {
     // Measured on 23 game trees (3.2 MB unpacked): libdeflate alone gives
     // 1,944,476 bytes in all; one round of Zopfli after our block split
-    // 1,926,228 (1.0% less, and below advzip -4's 1,931,528) at about 2.5
-    // times the processor time of 7za -mx9; each doubling of the rounds
-    // saves under 0.1% more for as much time again. One round keeps the
-    // packer within three times 7za's time.
+    // 1,925,487 (1.0% less, and below advzip -4's 1,931,528) at about 2.2
+    // times the processor time of 7za -mx9; a second round saves 0.09%
+    // more for a sixth more time, each doubling after it less again.
     CompressionEffort effort;
     effort.zopfliIterations = totalBytes > 0 ? 1 : 0;
     return effort;
