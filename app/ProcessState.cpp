@@ -2,6 +2,8 @@
 // initialisation order is the order written here.
 #include "app/ProcessState.h"
 
+#include <algorithm>
+
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
 
@@ -14,6 +16,7 @@ const std::string sevenZipArguments = "a -tzip -y -r --";
 const std::string winrarArguments = "a -afzip -r -ibck -m5 -o+ ";
 std::string packerProgram;
 std::string packerArguments;
+unsigned packerThreads = 0;
 const std::string homePageUrl = "https://cobaltrix.github.io/";
 const std::string versionText = "Cobaltrix v0.60a";
 std::string appFolder;
@@ -22,6 +25,10 @@ std::string JobFolder;
 std::uint8_t busyFlag = 0;
 std::uint8_t abortRequested = 0;
 std::uint8_t subfolderThisRun = 1;
+
+unsigned PackerThreadsPerConversion(unsigned conversionsAtOnce, unsigned cores) {
+    return std::max(1u, cores / std::max(1u, conversionsAtOnce));
+}
 
 void InitProcessFolders() {
     // The root of the file system is not writable here, so unlike a bare

@@ -14,6 +14,12 @@ extern const std::string sevenZipArguments;  // "a -tzip -y -r --"
 extern const std::string winrarArguments;    // "a -afzip -r -ibck -m5 -o+ " (ends with a blank)
 extern std::string packerProgram;    // set by SelectPacker
 extern std::string packerArguments;  // set by SelectPacker
+// Worker threads of our packer (kind 0), passed to it as "/tN" after the
+// packer arguments when not 0; 0, the default, lets it take one per core
+// and leaves the command line as it is. A front end that converts several
+// archives at once sets it with PackerThreadsPerConversion, so that the
+// packers together use no more threads than there are cores.
+extern unsigned packerThreads;
 extern const std::string homePageUrl;
 extern const std::string versionText;  // "Cobaltrix v0.60a"
 extern std::string appFolder;          // folder of the running program, set at start-up
@@ -24,6 +30,10 @@ extern std::string JobFolder;
 extern std::uint8_t busyFlag;          // a batch run is active
 extern std::uint8_t abortRequested;    // the user asked to stop the batch run
 extern std::uint8_t subfolderThisRun;  // outputs of this run go into outputFolderName
+
+// The packerThreads for `conversionsAtOnce` conversions sharing `cores`
+// cores: each gets an equal share, and at least one thread.
+unsigned PackerThreadsPerConversion(unsigned conversionsAtOnce, unsigned cores);
 
 // Sets tempFolder, then WorkFolder, then the two tool paths from the
 // environment. Runs during static initialisation; tests call it again after

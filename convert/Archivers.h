@@ -45,7 +45,8 @@ std::string UnpackCommandLine(const std::string& archivePath, const std::string&
 std::string CanvasHelperCommandLine();  // " -o ../Tarnlockcom.zip com/zidodevudurududu/*"
 std::string NokiaClassesCommandLine();  // " -o ../Tarnlockcom.zip com/nokia/*"
 // Repack JobFolder (run in JobFolder with no program path):
-// packerProgram + " " + packerArguments + " ../Tarnlock_output.jar *".
+// packerProgram + " " + packerArguments + " ../Tarnlock_output.jar *",
+// with " /tN" after the arguments when our packer is to use packerThreads.
 std::string RepackCommandLine();
 
 // True when `path` can travel inside double quotes of a command line: a

@@ -60,6 +60,22 @@ TEST(ProcessState, FixedStringsAndInitialFlags) {
     EXPECT_EQ(0, busyFlag);
     EXPECT_EQ(0, abortRequested);
     EXPECT_EQ(1, subfolderThisRun);
+    EXPECT_EQ(0u, packerThreads) << "one packer thread per core";
+}
+
+TEST(ProcessState, PackerThreadsShareTheCores) {
+    const struct {
+        unsigned conversions, cores, threads;
+    } cases[] = {
+        {1, 2, 2}, {2, 2, 1}, {3, 8, 2}, {4, 8, 2},
+        {3, 2, 1},  // more conversions than cores: still one thread each
+        {0, 4, 4},  // no count given counts as one
+        {2, 0, 1},  // core count unknown
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.threads, PackerThreadsPerConversion(c.conversions, c.cores))
+            << c.conversions << " conversions, " << c.cores << " cores";
+    }
 }
 
 TEST(ProcessState, WorkFolderIsPrivateAndRefusesLinks) {

@@ -175,6 +175,15 @@ TEST_F(ArchiversTest, CommandLinesAreBuiltCharacterForCharacter) {
         SelectPacker(false);
         EXPECT_EQ(r.line, RepackCommandLine());
     }
+    // A thread share goes to our packer only.
+    packerThreads = 3;
+    configRecord.archiverKind = ARCHIVER_KZIP;
+    SelectPacker(false);
+    EXPECT_EQ(kzipProgram + " /r /v /y /rn /t3 ../Tarnlock_output.jar *", RepackCommandLine());
+    configRecord.archiverKind = ARCHIVER_7ZIP;
+    SelectPacker(false);
+    EXPECT_EQ(sevenZipProgram + " a -tzip -y -r -- ../Tarnlock_output.jar *", RepackCommandLine());
+    packerThreads = 0;
     EXPECT_TRUE(QuotablePath("/home/u/游戏 一/a b.jar"));
     EXPECT_FALSE(QuotablePath("/home/u/a\" -d \"/home/u/.ssh\" \"b.jar"));
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <zlib.h>
+
 #include "platform/Process.h"
 
 int RunProgram(const std::vector<std::string>& args, const std::string& workFolder,
@@ -66,6 +68,55 @@ public class JarCheck {
     const int status = RunProgram(args, scratchFolder, output);
     report = ReadText(output);
     return status == 0;
+}
+
+std::string JarInputStreamListing(const std::string& archive, const std::string& scratchFolder) {
+    static const char kLister[] = R"java(import java.io.FileInputStream;
+import java.util.jar.JarEntry;
+import java.util.jar.JarInputStream;
+import java.util.zip.CRC32;
+
+public class JarList {
+    public static void main(String[] args) throws Exception {
+        try (JarInputStream jar = new JarInputStream(new FileInputStream(args[0]), true)) {
+            if (jar.getManifest() != null) System.out.println("(manifest)");
+            byte[] buffer = new byte[8192];
+            for (JarEntry entry; (entry = jar.getNextJarEntry()) != null;) {
+                CRC32 crc = new CRC32();
+                long size = 0;
+                for (int n; (n = jar.read(buffer)) > 0;) {
+                    crc.update(buffer, 0, n);
+                    size += n;
+                }
+                System.out.println(entry.getName() + " " + size + " " + crc.getValue());
+            }
+        }
+    }
+}
+)java";
+    const std::string source = scratchFolder + "/JarList.java";
+    const std::string output = scratchFolder + "/JarList.out";
+    std::ofstream(source) << kLister;
+    std::filesystem::remove(output);
+    if (RunProgram({"java", source, archive}, scratchFolder, output) != 0) return "";
+    return ReadText(output);
+}
+
+std::string ExpectedJarListing(const std::string& folder, const std::vector<std::string>& names) {
+    std::string listing;
+    for (const std::string& name : names) {
+        const std::string content = ReadText(folder + "/" + name);
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        if (lower == "meta-inf/manifest.mf") {
+            listing += "(manifest)\n";
+            continue;
+        }
+        const auto* bytes = reinterpret_cast<const Bytef*>(content.data());
+        const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), bytes, content.size());
+        listing += name + " " + std::to_string(content.size()) + " " + std::to_string(crc) + "\n";
+    }
+    return listing;
 }
 
 std::vector<std::string> FilesBelow(const std::string& folder) {

@@ -20,6 +20,17 @@ bool SevenZipTestPasses(const std::string& archive);
 bool JdkReadsEveryEntry(const std::vector<std::string>& archives, const std::string& scratchFolder,
                         std::string& report);
 
+// Reads `archive` as a phone's class loader would, through
+// java.util.jar.JarInputStream, and lists every entry it yields as
+// "name size crc32" (decimal, the CRC of the bytes read), one line each, in
+// archive order; the manifest, which the stream takes for itself, as
+// "(manifest)" first. Empty when Java fails.
+std::string JarInputStreamListing(const std::string& archive, const std::string& scratchFolder);
+
+// The listing JarInputStreamListing gives for a faithful archive of
+// `folder`'s files, in the order of `names`.
+std::string ExpectedJarListing(const std::string& folder, const std::vector<std::string>& names);
+
 // The files (not folders, not links) below `folder`, as '/'-separated
 // relative paths, sorted.
 std::vector<std::string> FilesBelow(const std::string& folder);

@@ -1,11 +1,13 @@
 // The packer's parts on their own: the command line, DOS times, the UTF-8
-// name rule and our block-split Zopfli stream, inflated back with zlib.
+// name rule, our block-split Zopfli stream, inflated back with zlib, and
+// the estimate of Zopfli's work.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <random>
 
 #include "tools/kzip/KzipCommandLine.h"
+#include "tools/kzip/MatchWork.h"
 #include "tools/kzip/SplitDeflate.h"
 #include "tools/kzip/ZipBuilder.h"
 
@@ -18,6 +20,7 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
         bool recurse = false, verbose = false, overwrite = false;
         std::string output = {};
         std::vector<std::string> filePatterns = {};
+        unsigned threads = 0;
     } cases[] = {
         {{"/r", "/v", "/y", "/rn", "../Tarnlock_output.jar", "*"},
          true,
@@ -41,7 +44,12 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
          "/tmp/out.zip",
          {"/tmp/x/*"}},
         {{"--", "/r", "/v"}, true, false, false, false, "/r", {"/v"}},
+        {{"/t2", "out.zip", "*"}, true, false, false, false, "out.zip", {"*"}, 2},
+        {{"out.zip", "/T16", "*"}, true, false, false, false, "out.zip", {"*"}, 16},
         {{"/r", "/q", "out.zip", "*"}, false},
+        {{"/t", "out.zip", "*"}, false},
+        {{"/t1000", "out.zip", "*"}, false},
+        {{"/t2x", "out.zip", "*"}, false},
         {{"/r", "out.zip"}, false},
         {{"/r"}, false},
     };
@@ -59,6 +67,7 @@ TEST(KzipCommandLineTest, SwitchesInAnyCaseAndOrder) {
         EXPECT_EQ(c.overwrite, options.overwrite);
         EXPECT_EQ(c.output, options.output);
         EXPECT_EQ(c.filePatterns, options.filePatterns);
+        EXPECT_EQ(c.threads, options.threads);
     }
 }
 
@@ -139,6 +148,35 @@ TEST(SplitDeflateTest, StreamsInflateToTheInputAcrossBlockSplits) {
         EXPECT_EQ(input, Inflate(stream, input.size()));
     }
     EXPECT_GE(ChooseBlockSplits(mixed.data(), mixed.size()).size(), 2u);
+}
+
+// The estimate that keeps Zopfli off long names of 'I' and 'l' must tell
+// them by far from text that repeats its words as byte code does, and must
+// not count runs of one byte.
+TEST(MatchWorkTest, LongNearlyAlikeNamesCostFarMoreThanOrdinaryData) {
+    std::mt19937 random(3);
+    std::string text, names;
+    for (int i = 0; i < 1500; ++i) {
+        text += "invokevirtual #" + std::to_string(random() % 4000) + " Lcom/game/Sprite" +
+                std::to_string(random() % 300) + ";\n";
+    }
+    std::vector<std::string> pool(30);
+    for (auto& name : pool) {
+        for (int n = 0; n < 250; ++n) name += random() % 2 ? 'I' : 'l';
+    }
+    while (names.size() < text.size()) names += "L" + pool[random() % pool.size()] + ";";
+    // Per deflated byte: what Zopfli's work is weighed against.
+    const auto perDeflatedByte = [](const std::string& data) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+        std::vector<Bytef> deflated(compressBound(data.size()));
+        uLongf size = deflated.size();
+        EXPECT_EQ(Z_OK, compress2(deflated.data(), &size, bytes, data.size(), 9));
+        return static_cast<double>(EstimateMatchWork(bytes, data.size())) / size;
+    };
+    EXPECT_GT(perDeflatedByte(names), 10 * perDeflatedByte(text))
+        << perDeflatedByte(names) << " against " << perDeflatedByte(text);
+    EXPECT_EQ(0.0, perDeflatedByte(std::string(100000, '\0')));
+    EXPECT_EQ(0.0, perDeflatedByte("ab"));
 }
 
 }  // namespace

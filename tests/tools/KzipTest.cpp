@@ -89,6 +89,14 @@ std::vector<std::string> CorpusGames() {
             "SweetInk__Study_fb",    "TeMPOraL__TRCPacMan", "Nokia64__KeyInfo"};
 }
 
+// Unpacks the corpus archive `game` into a new folder of `temp`.
+std::string UnpackCorpusGame(const std::string& game, const TempFolder& temp) {
+    const std::string tree = temp / ("tree-" + game);
+    fs::create_directories(tree);
+    EXPECT_EQ(0, RunProgram({"unzip", "-qq", (kCorpus / (game + ".jar")).string()}, tree));
+    return tree;
+}
+
 TEST(KzipTest, RealGameTreesPassEveryReaderAndBeatZip) {
     if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
     TempFolder temp;
@@ -96,9 +104,7 @@ TEST(KzipTest, RealGameTreesPassEveryReaderAndBeatZip) {
     std::uintmax_t ours = 0, zip9 = 0;
     for (const auto& game : CorpusGames()) {
         SCOPED_TRACE(game);
-        const std::string tree = temp / ("tree-" + game);
-        fs::create_directories(tree);
-        ASSERT_EQ(0, RunProgram({"unzip", "-qq", (kCorpus / (game + ".jar")).string()}, tree));
+        const std::string tree = UnpackCorpusGame(game, temp);
         const std::string output = temp / (game + ".jar");
         ASSERT_EQ(0, Kzip(tree, {"/r", "/v", "/y", "/rn", output, "*"}));
         ExpectPhoneSafeCopyOf(output, tree);
@@ -118,6 +124,109 @@ TEST(KzipTest, RealGameTreesPassEveryReaderAndBeatZip) {
         << report;
     // Zopfli on top of libdeflate's best level: well over 1% below zip -9.
     EXPECT_LT(ours, zip9 * 99 / 100) << "ours " << ours << ", zip -9 " << zip9;
+}
+
+TEST(KzipTest, SameBytesForAnyThreadCountAndEveryEntryRoundTrips) {
+    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+    TempFolder temp;
+    // Many classes; large sounds beside small files; images in sub-folders.
+    for (const std::string game : {"naveen__lwme", "SweetInk__Study_fb", "TeMPOraL__TRCPacMan"}) {
+        SCOPED_TRACE(game);
+        const std::string tree = UnpackCorpusGame(game, temp);
+        const std::string archive = temp / (game + ".jar");
+        ASSERT_EQ(0, Kzip(tree, {"/r", "/y", "/t1", archive, "*"}));
+        const std::vector<std::uint8_t> oneThread = ReadBytes(archive);
+        for (const std::string threads : {"/t2", "/t8", "/T0"}) {
+            const std::string other = temp / (game + threads.substr(1) + ".jar");
+            ASSERT_EQ(0, Kzip(tree, {"/r", "/y", threads, other, "*"}));
+            EXPECT_TRUE(ReadBytes(other) == oneThread) << threads;
+        }
+
+        const std::string extracted = temp / ("unzipped-" + game);
+        ASSERT_EQ(0, RunProgram({"unzip", "-qq", archive, "-d", extracted}));
+        const std::vector<std::string> files = FilesBelow(tree);
+        ASSERT_EQ(files, FilesBelow(extracted));
+        for (const auto& file : files) {
+            EXPECT_TRUE(ReadText(tree + "/" + file) == ReadText(extracted + "/" + file)) << file;
+        }
+        EXPECT_EQ(ExpectedJarListing(tree, EntryNames(InspectZipFile(archive))),
+                  JarInputStreamListing(archive, temp.Path()));
+    }
+}
+
+// Class-file-like data of an obfuscated game: constant-pool strings built
+// from a few dozen names of some 250 'I' and 'l' characters, between short
+// runs of byte code. Its long, nearly alike strings are the worst case for
+// an optimal parser's match finder.
+std::string RepetitiveClass(std::mt19937& random, const std::vector<std::string>& names,
+                            std::size_t size) {
+    std::string data = "\xCA\xFE\xBA\xBE";
+    data += std::string("\0\0\0\x2D", 4);
+    while (data.size() < size) {
+        if (random() % 2 == 0) {
+            std::string text = "L" + names[random() % names.size()] + ";";
+            if (random() % 2 == 0) text = "(" + text + "L" + names[random() % names.size()] + ";)V";
+            data += '\x01';
+            data += static_cast<char>(text.size() >> 8);
+            data += static_cast<char>(text.size() & 0xFF);
+            data += text;
+        } else {
+            static const char kCode[] = "\x2A\xB4\xB6\x10\x3C\x1B\x60\xB1";
+            for (std::uint32_t n = 4 + random() % 36; n > 0; --n) {
+                data += random() % 8 == 0 ? static_cast<char>(random()) : kCode[random() % 8];
+            }
+        }
+    }
+    return data;
+}
+
+// The archive sizes the packer reached before its effort was bounded by
+// what it can gain (and took seconds for the long classes): images must
+// keep them or shrink. The long classes of 12 KB and more no longer get the
+// optimal parse, which on them loses bytes as often as it gains; their
+// archive may grow by a few bytes in ten thousand.
+TEST(KzipTest, ImagesAndRepetitiveClassesStayAsSmallAsBefore) {
+    TempFolder temp;
+    const std::string classes = temp / "classes";
+    std::mt19937 random(16);
+    std::vector<std::string> names(40);
+    for (auto& name : names) {
+        for (std::uint32_t n = 200 + random() % 60; n > 0; --n) name += random() % 2 ? 'I' : 'l';
+    }
+    WriteFile(classes + "/META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n");
+    std::size_t index = 0;
+    for (const std::size_t size : {300, 700, 1500, 3000, 6000, 12000, 24000, 48000}) {
+        const std::string& name = names[index++];
+        WriteFile(classes + "/" + name.substr(0, 1) + "/" + name.substr(0, 150) + ".class",
+                  RepetitiveClass(random, names, size));
+    }
+    struct Case {
+        std::string tree;
+        std::uintmax_t before;
+        std::uintmax_t allowance;
+    };
+    std::vector<Case> trees{{classes, 14627, 14627 / 200}};
+    if (fs::is_directory(kCorpus)) {
+        // Every image of the corpus: data that is compressed already.
+        const std::string images = temp / "images";
+        WriteFile(images + "/META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n");
+        for (const auto& jar : fs::directory_iterator(kCorpus)) {
+            if (jar.path().extension() != ".jar") continue;
+            const std::string folder = images + "/" + jar.path().stem().string();
+            fs::create_directories(folder);
+            const int status =
+                RunProgram({"unzip", "-qq", jar.path().string(), "*.png", "-d", folder});
+            ASSERT_TRUE(status == 0 || status == 11) << "11: no images in " << jar.path();
+        }
+        trees.push_back({images, 624544, 0});
+    }
+    for (const auto& c : trees) {
+        SCOPED_TRACE(c.tree);
+        const std::string archive = temp / "out.jar";
+        ASSERT_EQ(0, Kzip(c.tree, {"/r", "/y", archive, "*"}));
+        EXPECT_LE(fs::file_size(archive), c.before + c.allowance);
+        ExpectPhoneSafeCopyOf(archive, c.tree);
+    }
 }
 
 // A small tree made here, so that the structure checks do not need the corpus.

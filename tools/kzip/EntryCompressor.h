@@ -1,7 +1,8 @@
 // Compresses one archive entry as small as its effort allows: libdeflate's
 // strongest level for everything, Zopfli (with our block splitter) on top
-// where deflate pays at all, and the bytes stored as they are when neither
-// makes them smaller.
+// where deflate pays at all and Zopfli's work stays in proportion to what
+// it can gain, and the bytes stored as they are when neither makes them
+// smaller. The result depends on the entry's bytes alone, never on time.
 #pragma once
 
 #include <cstddef>

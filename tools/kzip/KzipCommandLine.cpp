@@ -19,6 +19,17 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// 0 to 999, in decimal digits only.
+bool ParseThreadCount(const std::string& digits, unsigned& count) {
+    if (digits.empty() || digits.size() > 3) return false;
+    count = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        count = count * 10 + static_cast<unsigned>(c - '0');
+    }
+    return true;
+}
+
 }  // namespace
 
 const char KZIP_USAGE[] =
@@ -30,6 +41,8 @@ const char KZIP_USAGE[] =
     "  /y   replace the output file when it exists\n"
     "  /rn  accepted for compatibility\n"
     "  /names MAP  store the files a name map names under their entry names\n"
+    "  /tN  compress with N threads (0, the default: one per core); the\n"
+    "       archive is the same whatever N is\n"
     "  --   ends the switches (for a file name beginning with '/')\n"
     "Symbolic links are never followed. Exit status 0 only on success.\n";
 
@@ -60,6 +73,11 @@ bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& opt
                     return false;
                 }
                 options.nameMap = args[++i];
+            } else if (name[0] == 't') {
+                if (!ParseThreadCount(name.substr(1), options.threads)) {
+                    error = "bad thread count in " + arg;
+                    return false;
+                }
             } else if (name == "?" || name == "h") {
                 options.help = true;
             } else {

@@ -11,6 +11,7 @@ struct KzipOptions {
     bool overwrite = false;  // /y: replace an existing output without asking
     bool help = false;       // /? or /h
     std::string nameMap;     // /names FILE: entries to store under other names
+    unsigned threads = 0;    // /tN: compress with N threads; 0, the default, one per core
     std::string output;
     std::vector<std::string> filePatterns;
 };
@@ -19,8 +20,9 @@ struct KzipOptions {
 // letters and digits only, so an absolute path such as "/tmp/out.zip" is
 // never taken for one; "--" ends the switches. /rn is accepted (KZIP's
 // callers pass it) and changes nothing. /names takes the next argument as
-// the name map's path. False, with `error` set, for an unknown switch or a
-// missing output name, file pattern or name map path.
+// the name map's path. False, with `error` set, for an unknown switch, a
+// thread count that is not 0 to 999, or a missing output name, file pattern
+// or name map path.
 bool ParseKzipCommandLine(const std::vector<std::string>& args, KzipOptions& options,
                           std::string& error);
 

@@ -42,7 +42,7 @@ std::uint32_t Crc32(const std::vector<std::uint8_t>& data) {
 
 // Reads and compresses every file, largest first over all threads; results
 // stay in list order, so the archive does not depend on the timing.
-std::vector<PackedFile> PackFiles(const std::vector<PackItem>& items) {
+std::vector<PackedFile> PackFiles(const std::vector<PackItem>& items, unsigned threads) {
     std::vector<PackedFile> packed(items.size());
     std::vector<std::int64_t> sizes(items.size());
     std::uint64_t total = 0;
@@ -79,7 +79,6 @@ std::vector<PackedFile> PackFiles(const std::vector<PackItem>& items) {
             file.ok = true;
         }
     };
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < std::min<std::size_t>(threads, items.size()); ++t)
         pool.emplace_back(work);
@@ -126,7 +125,9 @@ int main(int argc, char** argv) {
     }
     if (!list.error.empty()) return Fail(list.error);
 
-    const std::vector<PackedFile> packed = PackFiles(list.items);
+    const unsigned threads =
+        options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::vector<PackedFile> packed = PackFiles(list.items, threads);
     ZipBuilder zip;
     std::uint64_t rawTotal = 0;
     for (std::size_t i = 0; i < packed.size(); ++i) {

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/kzip/GreedyParse.h"
+
 extern "C" {
 #include <zopfli/deflate.h>
-#include <zopfli/hash.h>
 #include <zopfli/lz77.h>
 #include <zopfli/zopfli.h>
 }
@@ -135,21 +136,11 @@ std::vector<std::size_t> SplitStore(const ZopfliLZ77Store& store) {
 std::vector<std::size_t> ChooseBlockSplits(const std::uint8_t* data, std::size_t size) {
     std::vector<std::size_t> splits;
     if (size == 0) return splits;
-    ZopfliOptions options;
-    ZopfliInitOptions(&options);
-    ZopfliBlockState state;
-    ZopfliInitBlockState(&options, 0, size, 0, &state);
-    ZopfliHash hash;
-    ZopfliAllocHash(ZOPFLI_WINDOW_SIZE, &hash);
     ZopfliLZ77Store store;
     ZopfliInitLZ77Store(data, &store);
-    ZopfliLZ77Greedy(&state, data, 0, size, &store, &hash);
-
+    QuickGreedyParse(data, size, &store);
     for (const std::size_t point : SplitStore(store)) splits.push_back(store.pos[point]);
-
     ZopfliCleanLZ77Store(&store);
-    ZopfliCleanHash(&hash);
-    ZopfliCleanBlockState(&state);
     return splits;
 }
 
