@@ -16,6 +16,8 @@ packages=(
   libwxgtk3.2-dev xvfb xdotool fonts-noto-cjk imagemagick
   # the benchmark scripts
   bc linux-perf
+  # the Debian package and its checks
+  dpkg-dev fakeroot lintian desktop-file-utils
 )
 
 missing=()

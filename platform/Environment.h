@@ -16,3 +16,6 @@ std::string ExecutableFolder();
 // Full path of `program` found in PATH (or `program` itself when it holds a
 // '/' and is executable); empty when there is none.
 std::string FindProgramInPath(const std::string& program);
+
+// The number of processors this program may run on; at least 1.
+int ProcessorCount();

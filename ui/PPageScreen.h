@@ -29,8 +29,6 @@ public:
         ID_BUTTON_PRESET4 = 1037,
         ID_TOGGLE_SAVE_PRESET = 1060,
     };
-    static constexpr int MIN_SIZE = 64;
-    static constexpr int MAX_SIZE = 1024;
     static constexpr int PRESET_COUNT = 4;
 
     explicit PPageScreen(wxWindow* book);
