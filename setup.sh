@@ -18,6 +18,8 @@ packages=(
   bc linux-perf
   # the Debian package and its checks
   dpkg-dev fakeroot lintian desktop-file-utils
+  # a throwaway Debian system for installing and removing the package
+  debootstrap
 )
 
 missing=()

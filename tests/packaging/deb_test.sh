@@ -15,7 +15,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in unzip p7zip-full libwxgtk3.2 libwxbase3.2 libdeflate libzopfli; do
   echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"
 done
-lintian --fail-on error,warning --no-tag-display-limit "$deb" || fail "lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian"
 
 dpkg-deb -x "$deb" "$work/root"
 export COBALTRIX_REGISTRY_ROOT="$work/registry" TEMP="$work/temp"
