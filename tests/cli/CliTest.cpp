@@ -135,23 +135,42 @@ TEST_F(CliTest, CtrlCStopsBetweenArchives) {
     record.archiverKind = ARCHIVER_WINRAR;
     SetConfigText(record.winrarPath, slow.c_str(), slow.size());
     const std::string settings = WriteSettings();
-    for (const char* name : {"a.jar", "b.jar", "c.jar"}) CopyDemo(name);
+    for (const char* name : {"a.jar", "b.jar", "c.jar", "d.jar"}) CopyDemo(name);
 
-    ChildProcess child;
-    ASSERT_TRUE(StartProcess({COBALTRIX_CLI, "--settings", settings, "a.jar", "b.jar", "c.jar"},
-                             games.Path(), temp / "out.txt", child));
-    usleep(500 * 1000);
-    kill(child.pid, SIGINT);
-    WaitForChild(child, 60000);
-    CloseChild(child);
-    output = Slurp(temp / "out.txt");
+    // Two at a time, the two under way are finished and the others not started.
+    struct Case {
+        const char* jobs;
+        std::vector<std::string> converted, left;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"1", {"a"}, {"b", "c", "d"}, "成功处理了以下文件:\n"},  // the smaller group
+        {"2", {"a", "b"}, {"c", "d"}, "以下文件处理失败或没进行处理:\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(games / "out");
+        ChildProcess child;
+        ASSERT_TRUE(StartProcess(
+            {COBALTRIX_CLI, "--settings", settings, "-j", c.jobs, "a.jar", "b.jar", "c.jar", "d.jar"},
+            games.Path(), temp / "out.txt", child));
+        usleep(500 * 1000);
+        kill(child.pid, SIGINT);
+        WaitForChild(child, 60000);
+        CloseChild(child);
+        output = Slurp(temp / "out.txt");
 
-    EXPECT_EQ(1, child.exitCode) << output;
-    EXPECT_TRUE(fs::exists(games / "out/a_new.jar")) << "the archive under way is finished\n" << output;
-    EXPECT_FALSE(fs::exists(games / "out/b_new.jar"));
-    // The smaller group is listed: here the one archive that converted.
-    EXPECT_NE(std::string::npos, output.find("成功处理了以下文件:\n" + games / "a.jar\n")) << output;
-    EXPECT_NE(std::string::npos, output.find("一共处理了 3 个文件，成功 1 个")) << output;
+        EXPECT_EQ(1, child.exitCode) << output;
+        for (const auto& name : c.converted)
+            EXPECT_TRUE(fs::exists(games / ("out/" + name + "_new.jar"))) << name << " is finished\n" << output;
+        for (const auto& name : c.left) EXPECT_FALSE(fs::exists(games / ("out/" + name + "_new.jar"))) << name;
+        const auto& listedGroup = c.converted.size() * 2 < 4 ? c.converted : c.left;
+        std::string list = c.listed;
+        for (const auto& name : listedGroup) list += games / (name + ".jar\n");
+        EXPECT_NE(std::string::npos, output.find(list)) << output;
+        EXPECT_NE(std::string::npos,
+                  output.find("一共处理了 4 个文件，成功 " + std::to_string(c.converted.size()) + " 个"))
+            << output;
+    }
 }
 
 namespace {
