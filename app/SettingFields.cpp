@@ -30,8 +30,10 @@ constexpr SettingRange kFlag{0, 1};
 constexpr SettingRange kTriState{0, 2};
 constexpr SettingRange kKeyCode{INT32_MIN, INT32_MAX};
 
+// clang-format off
 #define FIELD(name, kind, range) \
     Field { #name, kind, offsetof(ConfigRecord, name), sizeof(ConfigRecord::name), range }
+// clang-format on
 
 std::vector<Field> BuildFields() {
     std::vector<Field> fields = {
@@ -51,23 +53,23 @@ std::vector<Field> BuildFields() {
     };
     // The tables, one name per key in the key-code dialog's order.
     for (const bool device : {true, false}) {
-        const std::size_t table = device ? offsetof(ConfigRecord, deviceKeyCodes)
-                                         : offsetof(ConfigRecord, mapToKeyCodes);
+        const std::size_t table =
+            device ? offsetof(ConfigRecord, deviceKeyCodes) : offsetof(ConfigRecord, mapToKeyCodes);
         for (int i = 0; i < PRESET_KEY_COUNT; ++i) {
             const int slot = presetKeySlots[i];
             if (!device && !PresetAcceptsSlot(PRESET_MAPTO_TABLE, slot)) continue;
-            fields.push_back({std::string(device ? "deviceKeyCodes." : "mapToKeyCodes.") +
-                                  presetKeyNames[i],
-                              Kind::Number, table + 4 * slot, 4, kKeyCode});
+            fields.push_back(
+                {std::string(device ? "deviceKeyCodes." : "mapToKeyCodes.") + presetKeyNames[i],
+                 Kind::Number, table + 4 * slot, 4, kKeyCode});
         }
     }
     for (const bool widths : {true, false}) {
-        const std::size_t array = widths ? offsetof(ConfigRecord, presetWidths)
-                                         : offsetof(ConfigRecord, presetHeights);
+        const std::size_t array =
+            widths ? offsetof(ConfigRecord, presetWidths) : offsetof(ConfigRecord, presetHeights);
         for (int i = 0; i < 4; ++i) {
-            fields.push_back({std::string(widths ? "presetWidths." : "presetHeights.") +
-                                  std::to_string(i + 1),
-                              Kind::Number, array + 4 * i, 4, SCREEN_SIZE_RANGE});
+            fields.push_back(
+                {std::string(widths ? "presetWidths." : "presetHeights.") + std::to_string(i + 1),
+                 Kind::Number, array + 4 * i, 4, SCREEN_SIZE_RANGE});
         }
     }
     const std::vector<Field> rest = {
@@ -139,8 +141,8 @@ std::string ReadText(const ConfigRecord& record, const Field& f) {
 }
 
 void WriteText(ConfigRecord& record, const Field& f, std::string_view text) {
-    auto& field = *reinterpret_cast<char(*)[CONFIG_TEXT_SIZE]>(reinterpret_cast<char*>(&record) +
-                                                                f.offset);
+    auto& field =
+        *reinterpret_cast<char(*)[CONFIG_TEXT_SIZE]>(reinterpret_cast<char*>(&record) + f.offset);
     SetConfigText(field, text.data(), text.size());
 }
 
@@ -186,8 +188,7 @@ std::string RangeText(const SettingRange& range) {
 }
 
 // Checks `value` for `f` and stores it. False with what the field takes.
-bool StoreValue(ConfigRecord& record, const Field& f, std::string_view value,
-                std::string& takes) {
+bool StoreValue(ConfigRecord& record, const Field& f, std::string_view value, std::string& takes) {
     std::int64_t number = 0;
     const bool isNumber = ParseDecimal(value, number);
     switch (f.kind) {
@@ -209,10 +210,11 @@ bool StoreValue(ConfigRecord& record, const Field& f, std::string_view value,
         case Kind::StyleMask: {
             const bool face = f.kind == Kind::FaceMask;
             const std::int64_t fixed = face ? FACE_FIXED_BITS : STYLE_FIXED_BITS;
-            const std::int64_t own =
-                face ? FACE_MONOSPACE | FACE_PROPORTIONAL : STYLE_BOLD | STYLE_ITALIC | STYLE_UNDERLINED;
-            takes = std::to_string(fixed) + (face ? " plus 32 for MONOSPACE and 64 for PROPORTIONAL"
-                                                  : " plus 1 for BOLD, 2 for ITALIC, 4 for UNDERLINED");
+            const std::int64_t own = face ? FACE_MONOSPACE | FACE_PROPORTIONAL
+                                          : STYLE_BOLD | STYLE_ITALIC | STYLE_UNDERLINED;
+            takes =
+                std::to_string(fixed) + (face ? " plus 32 for MONOSPACE and 64 for PROPORTIONAL"
+                                              : " plus 1 for BOLD, 2 for ITALIC, 4 for UNDERLINED");
             if (!isNumber || number < 0 || (number & ~own) != fixed) return false;
             WriteNumber(record, f, number);
             return true;
@@ -286,8 +288,9 @@ bool CheckDeviceKeyCodes(const KeyCodeTable& table, std::string& problem) {
         for (int j = i + 1; j < PRESET_KEY_COUNT; ++j) {
             const std::int32_t code = table[presetKeySlots[i]];
             if (code != 0 && code == table[presetKeySlots[j]]) {
-                problem = std::string("deviceKeyCodes.") + presetKeyNames[i] + " and deviceKeyCodes." +
-                          presetKeyNames[j] + " send the same code " + std::to_string(code);
+                problem = std::string("deviceKeyCodes.") + presetKeyNames[i] +
+                          " and deviceKeyCodes." + presetKeyNames[j] + " send the same code " +
+                          std::to_string(code);
                 return false;
             }
         }

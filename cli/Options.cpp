@@ -70,7 +70,8 @@ bool SetJobs(CommandLine& line, const std::string& count, std::string& problem) 
         return true;
     }
     if (!ParseCount(count, line.jobs) || line.jobs < 1) {
-        problem = "-j takes a number of archives at a time (1 or more), or nothing for one per core";
+        problem =
+            "-j takes a number of archives at a time (1 or more), or nothing for one per core";
         return false;
     }
     return true;
@@ -105,9 +106,8 @@ std::vector<CliOption> BuildOptions() {
          [](CommandLine& l, const std::string& file, std::string&) {
              return AddPreset(l, file, PRESET_MAPTO_TABLE);
          }},
-        {"--screen", nullptr, A::Required, "WxH",
-         "set the target screen size (64 to 1024 each)", "cobaltrix-cli --screen 176x220 game.jar",
-         AddScreen},
+        {"--screen", nullptr, A::Required, "WxH", "set the target screen size (64 to 1024 each)",
+         "cobaltrix-cli --screen 176x220 game.jar", AddScreen},
         {"--set", nullptr, A::Required, "NAME=VALUE",
          "set one field of the settings; --print-settings lists the names\n"
          "and values (numbers, 0/1, SMALL/MEDIUM/LARGE, text)",
@@ -188,7 +188,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
         // "--name=value", and a short option's value written on to it ("-j2").
         std::string name = arg, value;
         bool valueGiven = false;
-        if (const auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const auto equals = arg.find('=');
+            arg.rfind("--", 0) == 0 && equals != std::string::npos) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
             valueGiven = true;
@@ -247,12 +248,14 @@ void PrintUsage(std::FILE* out) {
         std::string head = o.shortName != nullptr ? std::string(o.shortName) + ", " : "    ";
         head += o.name;
         if (o.argument == OptionArgument::Required) head += std::string(" ") + o.argumentName;
-        if (o.argument == OptionArgument::Optional) head += std::string(" [") + o.argumentName + "]";
+        if (o.argument == OptionArgument::Optional)
+            head += std::string(" [") + o.argumentName + "]";
         std::fprintf(out, "  %s\n", head.c_str());
         const char* text = o.help;
         while (*text != '\0') {
             const char* end = std::strchr(text, '\n');
-            const int length = end ? static_cast<int>(end - text) : static_cast<int>(std::strlen(text));
+            const int length =
+                end ? static_cast<int>(end - text) : static_cast<int>(std::strlen(text));
             std::fprintf(out, "        %.*s\n", length, text);
             text += length + (end ? 1 : 0);
         }

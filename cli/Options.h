@@ -16,22 +16,22 @@ using SettingsChange = std::function<bool(std::string& problem)>;
 struct CommandLine {
     bool help = false;
     bool version = false;
-    std::string settingsFile;              // a 948-byte record instead of the saved settings
-    std::vector<SettingsChange> changes;   // in command-line order
+    std::string settingsFile;             // a 948-byte record instead of the saved settings
+    std::vector<SettingsChange> changes;  // in command-line order
     bool printSettings = false;
     bool saveSettings = false;
-    std::string outputDir;                 // empty: outputs beside their sources
-    int jobs = 1;                          // 0: one per core
-    std::string jobArea;                   // set in a child converting one archive of a -j run
-    std::vector<std::string> archives;     // as typed, .jar names only
-    std::vector<std::string> skipped;      // named files that are no .jar archives
+    std::string outputDir;              // empty: outputs beside their sources
+    int jobs = 1;                       // 0: one per core
+    std::string jobArea;                // set in a child converting one archive of a -j run
+    std::vector<std::string> archives;  // as typed, .jar names only
+    std::vector<std::string> skipped;   // named files that are no .jar archives
 };
 
 enum class OptionArgument { None, Required, Optional };
 
 struct CliOption {
-    const char* name;        // "--set"
-    const char* shortName;   // "-j", or nullptr
+    const char* name;       // "--set"
+    const char* shortName;  // "-j", or nullptr
     OptionArgument argument;
     const char* argumentName;  // "NAME=VALUE" in the help
     const char* help;          // what it does, one line or more ("\n" between lines)

@@ -111,7 +111,9 @@ private:
 class JobObserver : public BatchRunObserver {
 public:
     explicit JobObserver(JobLogView& view) : view_(view) {}
-    void ShowCurrentFile(const std::string&) override { view_.SetPhase(JobLogView::Phase::Archive); }
+    void ShowCurrentFile(const std::string&) override {
+        view_.SetPhase(JobLogView::Phase::Archive);
+    }
     void ShowProgress(int done, int) override {
         if (done == 0) return;
         // The archive's last lines may still be staged: show them as its own.

@@ -30,7 +30,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // The demo game built with the program; converted when no archive is named.
-constexpr char kDemoGame[] = "\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\xBD.jar";  // 魔法王国.jar
+constexpr char kDemoGame[] =
+    "\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\xBD.jar";  // 魔法王国.jar
 // Beside the program in the build tree; in the data folder when installed,
 // where nothing may be written (not even by root, or removing the package
 // would leave the outputs behind): its outputs then go to the current folder.
@@ -86,7 +87,8 @@ bool PrepareSettings(const CommandLine& line, std::string& problem) {
 bool PrepareOutputFolder(const std::string& dir, std::string& problem) {
     std::string full = MakeFullPath(dir);
     if (full.back() != '/') full += '/';
-    for (auto slash = full.find('/', 1); slash != std::string::npos; slash = full.find('/', slash + 1)) {
+    for (auto slash = full.find('/', 1); slash != std::string::npos;
+         slash = full.find('/', slash + 1)) {
         const std::string folder = full.substr(0, slash);
         if (!IsFolder(folder) && !CreateFolder(folder)) {
             problem = "cannot make the output folder " + full;
@@ -101,7 +103,8 @@ std::string DemoGame() {
     for (const DemoPlace& place : kDemoPlaces) {
         const std::string path = ExecutableFolder() + place.folder + kDemoGame;
         if (!PathExists(path)) continue;
-        if (place.outputsHere && outputFolderOverride.empty()) outputFolderOverride = GetCurrentFolder();
+        if (place.outputsHere && outputFolderOverride.empty())
+            outputFolderOverride = GetCurrentFolder();
         return path;
     }
     return {};
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
     LogPanel::SetView(&view);
     LoadPinyinTable();
     if (!PrepareSettings(line, problem)) return Refuse(problem);
-    if (!line.outputDir.empty() && !PrepareOutputFolder(line.outputDir, problem)) return Refuse(problem);
+    if (!line.outputDir.empty() && !PrepareOutputFolder(line.outputDir, problem))
+        return Refuse(problem);
 
     if (line.saveSettings && !SaveSettings()) return kExitFailed;
     if (line.printSettings) {

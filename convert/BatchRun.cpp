@@ -138,8 +138,8 @@ void AppendBatchSummary(const std::vector<std::string>& fileList, const BatchRes
         }
     }
     char summary[128];
-    std::snprintf(summary, sizeof summary, "\r\n一共处理了 %i 个文件，成功 %i 个\r\n", static_cast<int>(fileCount),
-                  batch.successes);
+    std::snprintf(summary, sizeof summary, "\r\n一共处理了 %i 个文件，成功 %i 个\r\n",
+                  static_cast<int>(fileCount), batch.successes);
     LogPanel::Append(summary, true);
     if (!overflowLog.empty()) LogPanel::Append("按住Ctrl左键点击窗体可查看完整的log", true);
 }

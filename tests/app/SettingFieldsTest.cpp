@@ -30,7 +30,8 @@ TEST(SettingFields, AcceptsThePagesLimitsAndStoresWhatThePagesStore) {
         {"screenHeight", "1024", "screenHeight=1024"},
         {"fullScreenMode", "2", "fullScreenMode=2"},
         {"summaryOnly", "0", "summaryOnly=0"},
-        {"maxJarSize", "4294967295", "maxJarSize=4294967295"},  // unsigned, as the Filter page shows it
+        {"maxJarSize", "4294967295",
+         "maxJarSize=4294967295"},  // unsigned, as the Filter page shows it
         {"fontFaceMask", "159", "fontFaceMask=159"},
         {"fontFaceMask", "223", "fontFaceMask=223"},
         {"fontStyleMask", "250", "fontStyleMask=250"},
@@ -46,8 +47,10 @@ TEST(SettingFields, AcceptsThePagesLimitsAndStoresWhatThePagesStore) {
     for (const Case& c : cases) {
         ConfigRecord r = Defaults();
         std::string problem;
-        ASSERT_TRUE(ApplySetting(r, c.name, c.value, problem)) << c.name << "=" << c.value << ": " << problem;
-        EXPECT_NE(std::string::npos, ("\n" + FormatSettings(r)).find(std::string("\n") + c.printed + "\n"))
+        ASSERT_TRUE(ApplySetting(r, c.name, c.value, problem))
+            << c.name << "=" << c.value << ": " << problem;
+        EXPECT_NE(std::string::npos,
+                  ("\n" + FormatSettings(r)).find(std::string("\n") + c.printed + "\n"))
             << c.printed;
     }
     ConfigRecord r = Defaults();
@@ -124,7 +127,8 @@ TEST(SettingFields, PrintedSettingsReadBackIntoTheSameRecord) {
     for (std::size_t start = 0; start < printed.size(); ++lines) {
         const std::size_t end = printed.find('\n', start);
         std::string problem;
-        ASSERT_TRUE(ApplySettingAssignment(copy, printed.substr(start, end - start), problem)) << problem;
+        ASSERT_TRUE(ApplySettingAssignment(copy, printed.substr(start, end - start), problem))
+            << problem;
         start = end + 1;
     }
     EXPECT_EQ(SettingNames().size(), lines);

@@ -85,13 +85,17 @@ TEST_F(CliTest, UsageVersionAndUsageErrors) {
         {{"--packer", "zstd", "a.jar"}, 2, "--packer takes kzip, 7za or winrar"},
         {{"--settings", "/nonexistent.cfg"}, 2, "is not a 948-byte settings record"},
         {{"missing.jar"}, 1, "missing.jar: file not found"},
-        {{"--set", "screenWidth=2000"}, 2, "screenWidth takes a whole number from 64 to 1024, not \"2000\""},
+        {{"--set", "screenWidth=2000"},
+         2,
+         "screenWidth takes a whole number from 64 to 1024, not \"2000\""},
         {{"--set", "screenSize=100"}, 2, "unknown setting \"screenSize\""},
         {{"--set", "screenWidth"}, 2, "--set takes NAME=VALUE"},
         {{"--screen", "176"}, 2, "--screen takes WIDTHxHEIGHT"},
         {{"--screen", "176x2000"}, 2, "screenHeight takes a whole number from 64 to 1024"},
         {{"--preset", "/nonexistent.xml"}, 2, "cannot read the key-code preset"},
-        {{"--set", "deviceKeyCodes.UP=42"}, 2, "deviceKeyCodes.UP and deviceKeyCodes.STAR send the same code 42"},
+        {{"--set", "deviceKeyCodes.UP=42"},
+         2,
+         "deviceKeyCodes.UP and deviceKeyCodes.STAR send the same code 42"},
         {{"-j", "0"}, 2, "-j takes a number of archives at a time"},
         {{"--print-settings=1"}, 2, "--print-settings takes no value"},
     };
@@ -102,8 +106,8 @@ TEST_F(CliTest, UsageVersionAndUsageErrors) {
     // Every option the help lists comes with an example.
     ASSERT_EQ(0, Run({"--help"}));
     for (const char* option : {"--settings", "--preset FILE", "--preset-mapto", "--screen WxH",
-                               "--set NAME=VALUE", "--packer", "--print-settings", "--save-settings",
-                               "--output-dir DIR", "-j, --jobs [N]"}) {
+                               "--set NAME=VALUE", "--packer", "--print-settings",
+                               "--save-settings", "--output-dir DIR", "-j, --jobs [N]"}) {
         const auto at = output.find(option);
         ASSERT_NE(std::string::npos, at) << option;
         EXPECT_NE(std::string::npos, output.find("e.g. cobaltrix-cli", at)) << option;
@@ -150,9 +154,9 @@ TEST_F(CliTest, CtrlCStopsBetweenArchives) {
     for (const Case& c : cases) {
         fs::remove_all(games / "out");
         ChildProcess child;
-        ASSERT_TRUE(StartProcess(
-            {COBALTRIX_CLI, "--settings", settings, "-j", c.jobs, "a.jar", "b.jar", "c.jar", "d.jar"},
-            games.Path(), temp / "out.txt", child));
+        ASSERT_TRUE(StartProcess({COBALTRIX_CLI, "--settings", settings, "-j", c.jobs, "a.jar",
+                                  "b.jar", "c.jar", "d.jar"},
+                                 games.Path(), temp / "out.txt", child));
         usleep(500 * 1000);
         kill(child.pid, SIGINT);
         WaitForChild(child, 60000);
@@ -161,14 +165,17 @@ TEST_F(CliTest, CtrlCStopsBetweenArchives) {
 
         EXPECT_EQ(1, child.exitCode) << output;
         for (const auto& name : c.converted)
-            EXPECT_TRUE(fs::exists(games / ("out/" + name + "_new.jar"))) << name << " is finished\n" << output;
-        for (const auto& name : c.left) EXPECT_FALSE(fs::exists(games / ("out/" + name + "_new.jar"))) << name;
+            EXPECT_TRUE(fs::exists(games / ("out/" + name + "_new.jar")))
+                << name << " is finished\n"
+                << output;
+        for (const auto& name : c.left)
+            EXPECT_FALSE(fs::exists(games / ("out/" + name + "_new.jar"))) << name;
         const auto& listedGroup = c.converted.size() * 2 < 4 ? c.converted : c.left;
         std::string list = c.listed;
         for (const auto& name : listedGroup) list += games / (name + ".jar\n");
         EXPECT_NE(std::string::npos, output.find(list)) << output;
-        EXPECT_NE(std::string::npos,
-                  output.find("一共处理了 4 个文件，成功 " + std::to_string(c.converted.size()) + " 个"))
+        EXPECT_NE(std::string::npos, output.find("一共处理了 4 个文件，成功 " +
+                                                 std::to_string(c.converted.size()) + " 个"))
             << output;
     }
 }
@@ -189,7 +196,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::uint32_t Little(const std::string& bytes, std::size_t at, int width) {
     std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
     return value;
 }
 
@@ -221,18 +229,36 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 
 // A value of each setting other than its default, within the pages' limits.
 std::string OtherValue(const std::string& name, int index) {
-    const std::map<std::string, std::string> scalars = {
-        {"screenWidth", "176"}, {"screenHeight", "208"}, {"keyConvEnabled", "0"},
-        {"fullScreenMode", "2"}, {"resolutionMode", "1"}, {"okKeyMode", "2"},
-        {"summaryOnly", "0"}, {"outputToSubfolder", "1"}, {"alwaysOnTop", "0"},
-        {"manifestAttrFilter", "1"}, {"manifestCharFilter", "0"},
-        {"outputFolderName", "converted/"}, {"winrarPath", "/opt/rar/rar"},
-        {"fontReplace", "1"}, {"fontFaceMask", "191"}, {"fontStyleMask", "253"},
-        {"fontSizeSmall", "LARGE"}, {"fontSizeMedium", "SMALL"}, {"fontSizeLarge", "MEDIUM"},
-        {"maxJarSize", "4000000000"}, {"abandonOversizeJar", "0"}, {"skipNonAdaptiveGames", "1"},
-        {"skipExtendedNokiaApiGames", "1"}, {"notifyWhenDone", "0"}, {"saveToFile", "1"},
-        {"renameChineseNames", "0"}, {"writeMainJad", "0"}, {"writeSecondJad", "0"},
-        {"archiverKind", "1"}, {"midp1Mode", "1"}};
+    const std::map<std::string, std::string> scalars = {{"screenWidth", "176"},
+                                                        {"screenHeight", "208"},
+                                                        {"keyConvEnabled", "0"},
+                                                        {"fullScreenMode", "2"},
+                                                        {"resolutionMode", "1"},
+                                                        {"okKeyMode", "2"},
+                                                        {"summaryOnly", "0"},
+                                                        {"outputToSubfolder", "1"},
+                                                        {"alwaysOnTop", "0"},
+                                                        {"manifestAttrFilter", "1"},
+                                                        {"manifestCharFilter", "0"},
+                                                        {"outputFolderName", "converted/"},
+                                                        {"winrarPath", "/opt/rar/rar"},
+                                                        {"fontReplace", "1"},
+                                                        {"fontFaceMask", "191"},
+                                                        {"fontStyleMask", "253"},
+                                                        {"fontSizeSmall", "LARGE"},
+                                                        {"fontSizeMedium", "SMALL"},
+                                                        {"fontSizeLarge", "MEDIUM"},
+                                                        {"maxJarSize", "4000000000"},
+                                                        {"abandonOversizeJar", "0"},
+                                                        {"skipNonAdaptiveGames", "1"},
+                                                        {"skipExtendedNokiaApiGames", "1"},
+                                                        {"notifyWhenDone", "0"},
+                                                        {"saveToFile", "1"},
+                                                        {"renameChineseNames", "0"},
+                                                        {"writeMainJad", "0"},
+                                                        {"writeSecondJad", "0"},
+                                                        {"archiverKind", "1"},
+                                                        {"midp1Mode", "1"}};
     if (const auto it = scalars.find(name); it != scalars.end()) return it->second;
     if (name.rfind("deviceKeyCodes.", 0) == 0) return std::to_string(1000 + index);
     if (name.rfind("mapToKeyCodes.", 0) == 0) return std::to_string(-100 - index);
@@ -274,10 +300,11 @@ TEST_F(CliTest, SavedSettingsAreWhereTheDesktopProgramKeepsThem) {
 }
 
 TEST_F(CliTest, PresetsFillTheDeviceAndTheMapToTables) {
-    auto preset = [this](const std::string& name, const std::string& root, const std::string& keys) {
+    auto preset = [this](const std::string& name, const std::string& root,
+                         const std::string& keys) {
         std::ofstream(games / name) << "<?xml version='1.0' encoding='UTF-8'?>\r\n<" << root
-                                    << ">\r\n\t<KeyCodes TargetDevice = 'Phone'>\r\n" << keys
-                                    << "\t</KeyCodes>\r\n</" << root << ">";
+                                    << ">\r\n\t<KeyCodes TargetDevice = 'Phone'>\r\n"
+                                    << keys << "\t</KeyCodes>\r\n</" << root << ">";
     };
     const std::string keys =
         "\t\t<Const KeyName='LSOFT' Value='-100'/>\r\n\t\t<Const KeyName='NUM1' Value='101'/>\r\n"
@@ -300,7 +327,8 @@ TEST_F(CliTest, PresetsFillTheDeviceAndTheMapToTables) {
 
 TEST_F(CliTest, OutputDirHoldsEveryOutput) {
     CopyDemo("demo.jar");
-    ASSERT_EQ(0, Run({"--settings", WriteSettings(), "--output-dir", "made/here", "demo.jar"})) << output;
+    ASSERT_EQ(0, Run({"--settings", WriteSettings(), "--output-dir", "made/here", "demo.jar"}))
+        << output;
     EXPECT_TRUE(fs::exists(games / "made/here/demo_new.jar")) << output;
     EXPECT_TRUE(fs::exists(games / "made/here/demo_new.jad")) << output;
     EXPECT_FALSE(fs::exists(games / "demo_new.jar"));
@@ -337,7 +365,8 @@ TEST_F(CliTest, TwoAtATimeGivesTheOutputsAndTheLogOfOneAtATime) {
             fs::remove_all(games.Path());
             fs::create_directories(games / "a");
             fs::create_directories(games / "b");
-            for (const auto& path : corpus) fs::copy_file(path, games / fs::path(path).filename().string());
+            for (const auto& path : corpus)
+                fs::copy_file(path, games / fs::path(path).filename().string());
             fs::copy_file(corpus[0], games / "a/same.jar");
             fs::copy_file(corpus[1], games / "b/same.jar");
             std::vector<std::string> args = {"--settings", settings, "-j", run == 0 ? "1" : "2"};

@@ -17,10 +17,12 @@ namespace {
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
+              const std::vector<std::uint8_t>& data) {
     PutBigEndian32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -39,7 +41,8 @@ bool EncodePng(int size, const std::vector<std::uint8_t>& rgba, std::vector<std:
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
+        Z_OK)
         return false;
     packed.resize(packedSize);
 
@@ -65,10 +68,12 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> png;
         if (!EncodePng(size, DrawAppIconRgba(size), png)) return 1;
         const std::string side = std::to_string(size);
-        const std::filesystem::path folder = std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
+        const std::filesystem::path folder =
+            std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
         std::filesystem::create_directories(folder);
         std::ofstream out(folder / "cobaltrix.png", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
         if (!out) return 1;
     }
     return 0;
