@@ -9,6 +9,7 @@ set -euo pipefail
 deb=$(realpath "$1")
 mirror=${2:-http://deb.debian.org/debian}
 root=$(mktemp -d /var/tmp/cobaltrix-chroot.XXXXXX)
+chmod 755 "$root"  # apt downloads as its own user
 cleanup() {
   for m in proc dev/pts dev; do umount -l "$root/$m" 2>/dev/null || true; done
   rm -rf "$root"
