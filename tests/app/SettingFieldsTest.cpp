@@ -6,18 +6,7 @@
 
 #include <cstring>
 
-namespace {
-
-ConfigRecord Defaults() {
-    ConfigRecord r{};
-    WriteDefaultScalars(r);
-    r.deviceKeyCodes = defaultDeviceKeyCodes;
-    r.mapToKeyCodes = defaultMapToKeyCodes;
-    SetConfigText(r.outputFolderName, "Cobaltrix_out/", 14);
-    return r;
-}
-
-}  // namespace
+#include "DefaultRecord.h"
 
 TEST(SettingFields, AcceptsThePagesLimitsAndStoresWhatThePagesStore) {
     struct Case {
@@ -45,7 +34,7 @@ TEST(SettingFields, AcceptsThePagesLimitsAndStoresWhatThePagesStore) {
         {"archiverKind", "1", "archiverKind=1"},
     };
     for (const Case& c : cases) {
-        ConfigRecord r = Defaults();
+        ConfigRecord r = DefaultConfigRecord();
         std::string problem;
         ASSERT_TRUE(ApplySetting(r, c.name, c.value, problem))
             << c.name << "=" << c.value << ": " << problem;
@@ -53,7 +42,7 @@ TEST(SettingFields, AcceptsThePagesLimitsAndStoresWhatThePagesStore) {
                   ("\n" + FormatSettings(r)).find(std::string("\n") + c.printed + "\n"))
             << c.printed;
     }
-    ConfigRecord r = Defaults();
+    ConfigRecord r = DefaultConfigRecord();
     std::string problem;
     ASSERT_TRUE(ApplySetting(r, "maxJarSize", "4294967295", problem));
     EXPECT_EQ(-1, r.maxJarSize) << "stored in the same 32 bits";
@@ -99,21 +88,21 @@ TEST(SettingFields, RefusesUnknownNamesAndValuesOutsideThePagesLimits) {
         {"winrarPath=a\nb", "a path of at most 259 bytes"},
     };
     for (const Case& c : cases) {
-        ConfigRecord r = Defaults();
+        ConfigRecord r = DefaultConfigRecord();
         const ConfigRecord before = r;
         std::string problem;
         EXPECT_FALSE(ApplySettingAssignment(r, c.assignment, problem)) << c.assignment;
         EXPECT_NE(std::string::npos, problem.find(c.says)) << c.assignment << ": " << problem;
         EXPECT_EQ(0, std::memcmp(&before, &r, sizeof r)) << c.assignment;
     }
-    ConfigRecord r = Defaults();
+    ConfigRecord r = DefaultConfigRecord();
     std::string problem;
     EXPECT_FALSE(ApplySetting(r, "winrarPath", std::string(260, 'a'), problem));
     EXPECT_TRUE(ApplySetting(r, "winrarPath", std::string(259, 'a'), problem));
 }
 
 TEST(SettingFields, PrintedSettingsReadBackIntoTheSameRecord) {
-    ConfigRecord source = Defaults();
+    ConfigRecord source = DefaultConfigRecord();
     source.screenWidth = 240;
     source.okKeyMode = 2;
     source.fontSizeSmall = 0;
@@ -122,7 +111,7 @@ TEST(SettingFields, PrintedSettingsReadBackIntoTheSameRecord) {
     SetConfigText(source.winrarPath, "/usr/bin/rar", 12);
     const std::string printed = FormatSettings(source);
 
-    ConfigRecord copy = Defaults();
+    ConfigRecord copy = DefaultConfigRecord();
     std::size_t lines = 0;
     for (std::size_t start = 0; start < printed.size(); ++lines) {
         const std::size_t end = printed.find('\n', start);

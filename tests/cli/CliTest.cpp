@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "DefaultRecord.h"
 #include "TempFolder.h"
 #include "app/ConfigRecord.h"
 #include "platform/Process.h"
@@ -29,12 +30,8 @@ protected:
     void SetUp() override {
         setenv("TEMP", temp.Path().c_str(), 1);
         setenv("COBALTRIX_REGISTRY_ROOT", (temp / "registry").c_str(), 1);
-        ConfigRecord r{};
-        WriteDefaultScalars(r);
-        r.deviceKeyCodes = defaultDeviceKeyCodes;
-        r.mapToKeyCodes = defaultMapToKeyCodes;
-        SetConfigText(r.outputFolderName, "out/", 4);
-        record = r;
+        record = DefaultConfigRecord();
+        SetConfigText(record.outputFolderName, "out/", 4);
     }
     void TearDown() override {
         unsetenv("TEMP");
