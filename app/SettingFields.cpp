@@ -146,8 +146,8 @@ void WriteText(ConfigRecord& record, const Field& f, std::string_view text) {
     SetConfigText(field, text.data(), text.size());
 }
 
-// An optional '-', then decimal digits, nothing else; false past 64 bits'
-// worth of sense (anything beyond 32 bits is out of every range anyway).
+// An optional '-', then at most 12 decimal digits and nothing else (no
+// blanks): a longer number is outside every range anyway.
 bool ParseDecimal(std::string_view text, std::int64_t& out) {
     std::size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
