@@ -17,7 +17,7 @@ packages=(
   # the benchmark scripts
   bc linux-perf
   # the Debian package and its checks
-  dpkg-dev fakeroot lintian desktop-file-utils
+  dpkg-dev lintian desktop-file-utils man-db
   # a throwaway Debian system for installing and removing the package
   debootstrap
 )
