@@ -15,7 +15,7 @@ packages=(
   # the desktop program and its tests under a virtual display
   libwxgtk3.2-dev xvfb xdotool fonts-noto-cjk imagemagick
   # the benchmark scripts
-  bc linux-perf
+  bc linux-perf time
   # the Debian package and its checks
   dpkg-dev lintian desktop-file-utils man-db
   # a throwaway Debian system for installing and removing the package

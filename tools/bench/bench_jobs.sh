@@ -11,6 +11,8 @@
 # private folder in /dev/shm when there is one, so the disk of a busy
 # machine does not set the pace). The load average is printed before and
 # after: on a shared machine the figures are only as good as it is quiet.
+# The processor time of the last run of each kind is shown too: divided by
+# the number of cores it is the least wall time any -j can reach.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,25 +40,24 @@ export TEMP="$work/temp" COBALTRIX_REGISTRY_ROOT="$work/registry"
 mkdir -p "$TEMP" "$work/games"
 cp "$@" "$work/games/"
 
-now() { date +%s.%N; }
+# One run; prints its wall time and its processor time (all processes).
 once() {
   rm -rf "$work/games/Cobaltrix_out"
-  local t0 t1
-  t0=$(now)
-  "$bin/cobaltrix-cli" --packer "$packer" -j "$1" "$work/games"/*.jar >/dev/null 2>&1 || true
-  t1=$(now)
-  echo "$t1 - $t0" | bc -l
+  /usr/bin/time -f "%e %U %S" -o "$work/time" \
+    "$bin/cobaltrix-cli" --packer "$packer" -j "$1" "$work/games"/*.jar >/dev/null 2>&1 || true
+  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 best() { printf '%s\n' "$@" | sort -g | head -1; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $# archives; packer $packer"
-one=(); many=()
+one=(); many=(); cpu1=0; cpun=0
 for ((r = 0; r < runs; r++)); do
-  one+=("$(once 1)")
-  many+=("$(once "$jobs")")
+  read -r wall cpu1 < <(once 1); one+=("$wall")
+  read -r wall cpun < <(once "$jobs"); many+=("$wall")
 done
 b1=$(best "${one[@]}"); bn=$(best "${many[@]}")
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
-printf -- '-j 1: best %.2f s of %s\n' "$b1" "${one[*]}"
-printf -- '-j %s: best %.2f s of %s\n' "$jobs" "$bn" "${many[*]}"
-printf 'ratio: %.2f\n' "$(echo "$b1 / $bn" | bc -l)"
+printf -- '-j 1: best %.2f s of %s (processor time %s s)\n' "$b1" "${one[*]}" "$cpu1"
+printf -- '-j %s: best %.2f s of %s (processor time %s s)\n' "$jobs" "$bn" "${many[*]}" "$cpun"
+printf 'ratio: %.2f; the processor time spread over %s cores would take %.2f s\n' \
+  "$(echo "$b1 / $bn" | bc -l)" "$(nproc)" "$(echo "$cpun / $(nproc)" | bc -l)"
