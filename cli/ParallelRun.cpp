@@ -1,8 +1,8 @@
 // Several archives at a time, one child process per archive.
 #include "cli/ParallelRun.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
@@ -58,7 +58,7 @@ ConfigRecord JobSettings(std::size_t fileCount) {
 // prepared.
 std::vector<std::string> JobCommandLine(const std::string& area, const std::string& settingsFile,
                                         const std::string& archive) {
-    std::vector<std::string> args = {ExecutablePath(), "--job-area", area, "--settings",
+    std::vector<std::string> args = {RestartablePath(), "--job-area", area, "--settings",
                                      settingsFile};
     if (!outputFolderOverride.empty()) {
         args.push_back("--output-dir");

@@ -20,6 +20,11 @@ std::string ExecutablePath() {
     return std::string(buffer.data(), static_cast<size_t>(n));
 }
 
+std::string RestartablePath() {
+    // Resolved in the child, where it names the image the parent runs.
+    return "/proc/self/exe";
+}
+
 std::string ExecutableFolder() {
     const std::string path = ExecutablePath();
     const auto slash = path.rfind('/');
