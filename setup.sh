@@ -15,7 +15,11 @@ packages=(
   # the desktop program and its tests under a virtual display
   libwxgtk3.2-dev libgtk-3-dev pkg-config xvfb xdotool fonts-noto-cjk imagemagick
   # the benchmark scripts
-  bc linux-perf
+  bc linux-perf time
+  # the Debian package and its checks
+  dpkg-dev lintian desktop-file-utils man-db
+  # a throwaway Debian system for installing and removing the package
+  debootstrap
 )
 
 missing=()

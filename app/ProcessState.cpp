@@ -3,6 +3,7 @@
 #include "app/ProcessState.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
@@ -21,6 +22,7 @@ const std::string homePageUrl = "https://cobaltrix.github.io/";
 const std::string versionText = "Cobaltrix v0.60a";
 std::string appFolder;
 std::string JobFolder;
+std::string outputFolderOverride;
 
 std::uint8_t busyFlag = 0;
 std::uint8_t abortRequested = 0;
@@ -35,6 +37,10 @@ void InitProcessFolders() {
     // drive root "/tmp" is the last resort.
     std::string temp = GetEnvironment("TEMP").value_or("");
     if (temp.empty()) temp = GetEnvironment("TMPDIR").value_or("");
+    UseTempFolder(std::move(temp));
+}
+
+void UseTempFolder(std::string temp) {
     if (temp.empty()) temp = "/tmp";
     while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
     tempFolder = temp;

@@ -26,6 +26,9 @@ extern std::string appFolder;          // folder of the running program, set at 
 // The unpack folder of the archive being converted: WorkFolder + the
 // archive's file name + '/'. Set by the conversion of one archive.
 extern std::string JobFolder;
+// Where every output of this run goes, with a trailing '/'; empty: beside
+// each source (or in its output sub-folder). Set by the command line.
+extern std::string outputFolderOverride;
 
 extern std::uint8_t busyFlag;          // a batch run is active
 extern std::uint8_t abortRequested;    // the user asked to stop the batch run
@@ -39,6 +42,9 @@ unsigned PackerThreadsPerConversion(unsigned conversionsAtOnce, unsigned cores);
 // environment. Runs during static initialisation; tests call it again after
 // changing TEMP.
 void InitProcessFolders();
+// Sets tempFolder to `temp` and derives WorkFolder and the tool paths from
+// it, as InitProcessFolders does from the environment.
+void UseTempFolder(std::string temp);
 
 // Creates WorkFolder for this user alone (mode 0700). A WorkFolder that is a
 // symbolic link, is not a folder or belongs to another user counts as one

@@ -82,7 +82,7 @@ void LoadSettingsRecord() {
     busyFlag = 0;
 }
 
-void SaveSettings() {
+bool SaveSettings() {
     // Kept beside the record, wherever the record goes.
     SaveGameKeysSetting();
     CheckWinrarPath(true);
@@ -101,13 +101,13 @@ void SaveSettings() {
         const std::string path = SettingsFilePath();
         if (!ReplaceFileContents(path, &configRecord, CONFIG_RECORD_SIZE)) {
             LogPanel::Append("\r\n保存配置失败!\r\n", true);
-            return;
+            return false;
         }
         DeleteUserKey(settingsKeyName);
         LogPanel::Append("\r\n配置已保存到\r\n", false);
         LogPanel::Append(path, false);
         LogPanel::Append("\r\n", true);
-        return;
+        return true;
     }
 
     if (WriteUserBinaryValue(settingsKeyName, settingsValueName, &configRecord,
@@ -116,7 +116,8 @@ void SaveSettings() {
         LogPanel::Append("\r\n配置已保存到\r\n", false);
         LogPanel::Append(UserValueLocation(settingsKeyName, settingsValueName), false);
         LogPanel::Append("\r\n", true);
-    } else {
-        LogPanel::Append("\r\n保存配置失败!\r\n", true);
+        return true;
     }
+    LogPanel::Append("\r\n保存配置失败!\r\n", true);
+    return false;
 }

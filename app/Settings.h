@@ -36,6 +36,7 @@ void PrepareLoadedPacker();
 // Falls back from a WinRAR that is gone ("不能访问WinRAR"), selects the
 // packer (reporting it), names the MIDP mode in the log and the
 // title, and writes the live record to the place saveToFile chooses,
-// reporting where. A failed write leaves the old copy intact and reports
-// "保存配置失败!"; only a successful one removes the other place.
-void SaveSettings();
+// reporting where. A failed write leaves the old copy intact, reports
+// "保存配置失败!" and returns false; only a successful one removes the other
+// place.
+bool SaveSettings();

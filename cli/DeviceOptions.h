@@ -1,26 +1,19 @@
-// The command line's device-library options: --list-devices, --device NAME
-// and --game-keys NAME|auto.
+// What the command line's device-library options do: list the families,
+// take one family's key codes and screen size for the device, and one
+// family's codes (or each game's own, "auto") as the codes games expect.
 #pragma once
 
 #include <string>
 
-struct DeviceOptions {
-    bool listDevices = false;
-    std::string device;    // family for the device table and screen size
-    std::string gameKeys;  // family for the map-to table, or "auto"
-};
-
-enum class OptionResult { NotMine, Taken, UsageError };
-
-// Takes argv[i] (and its value, advancing i) when it is one of the options.
-OptionResult ParseDeviceOption(int argc, char** argv, int& i, DeviceOptions& options);
-
-// Prints every family, one a line. False when no library is installed.
+// Prints every family, one a line. False, after a message, when no library
+// is installed.
 bool ListDevices();
 
-// Applies the named families to the live settings and the game-keys choice
-// for this run. False, after a message, when a name is not in the library.
-bool ApplyDeviceOptions(const DeviceOptions& options);
+// The named family's key codes and screen size into the live settings.
+// False with a message in `problem` when the library has no such family.
+bool ApplyDeviceByName(const std::string& name, std::string& problem);
 
-// The lines the usage text shows for these options.
-extern const char deviceOptionsUsage[];
+// The named family's codes as the map-to table, or "auto": each archive's
+// own family, found by the conversion. False with a message in `problem`
+// when the library has no such family.
+bool ApplyGameKeysByName(const std::string& name, std::string& problem);

@@ -1,6 +1,8 @@
 // cobaltrix-cli: the headless front end. It converts the archives named on
 // its command line with the same settings and the same batch run as the
-// desktop program, writing the log to standard output.
+// desktop program, writing the log to standard output; its options change
+// the settings for one run, print them or save them.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,10 +11,13 @@
 #include "app/ConfigRecord.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
+#include "app/SettingFields.h"
 #include "app/Settings.h"
+#include "cli/ConsoleObserver.h"
 #include "cli/DeviceOptions.h"
+#include "cli/Options.h"
+#include "cli/ParallelRun.h"
 #include "cli/StdoutLogView.h"
-#include "convert/Archivers.h"
 #include "convert/BatchRun.h"
 #include "convert/ChildWait.h"
 #include "convert/PinyinTable.h"
@@ -27,52 +32,21 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // The demo game built with the program; converted when no archive is named.
-constexpr char kDemoGame[] = "demo/\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\xBD.jar";  // 魔法王国.jar
-
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: cobaltrix-cli [--settings FILE] [--packer NAME] [ARCHIVE.jar ...]\n"
-                 "\n"
-                 "Converts Java ME game archives for other phones. Each ARCHIVE.jar gives\n"
-                 "ARCHIVE_new.jar and .jad descriptors beside it; the source is never changed.\n"
-                 "Names that do not end in .jar are skipped. Without an archive the demo game\n"
-                 "that comes with the program is converted.\n"
-                 "\n"
-                 "  --settings FILE  use a 948-byte settings record file instead of the\n"
-                 "                   settings saved by the desktop program\n"
-                 "  --packer NAME    pack with kzip (our packer), 7za or winrar this time\n"
-                 "%s"
-                 "  --help           show this text\n"
-                 "  --version        show the version\n"
-                 "\n"
-                 "Ctrl+C stops after the archive being converted. Exit status: 0 when every\n"
-                 "archive converted, 1 when any did not, 2 for a usage error.\n",
-                 deviceOptionsUsage);
-}
-
-// Progress goes to standard error when that is a terminal; Ctrl+C becomes
-// an abort request, which the batch run takes between archives.
-class ConsoleObserver : public BatchRunObserver {
-public:
-    explicit ConsoleObserver(bool showProgress) : showProgress_(showProgress) {}
-
-    void ShowCurrentFile(const std::string& text) override { current_ = text; }
-    void ShowProgress(int done, int total) override {
-        if (InterruptRequested()) abortRequested = 1;
-        if (!showProgress_) return;
-        std::fprintf(stderr, "\r\033[K[%d / %d] %s", done, total, done < total ? current_.c_str() : "");
-        if (done == total) std::fputc('\n', stderr);
-        std::fflush(stderr);
-    }
-    bool ConfirmAbort() override {
-        std::fprintf(stderr, "\nStopped: the remaining archives are not converted.\n");
-        return true;
-    }
-
-private:
-    bool showProgress_;
-    std::string current_;
+constexpr char kDemoGame[] =
+    "\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\xBD.jar";  // 魔法王国.jar
+// Beside the program in the build tree; in the data folder when installed,
+// where nothing may be written (not even by root, or removing the package
+// would leave the outputs behind): its outputs then go to the current folder.
+struct DemoPlace {
+    const char* folder;  // relative to the program's folder
+    bool outputsHere;
 };
+constexpr DemoPlace kDemoPlaces[] = {{"demo/", false}, {"../share/cobaltrix/demo/", true}};
+
+int Refuse(const std::string& problem) {
+    std::fprintf(stderr, "cobaltrix-cli: %s\n", problem.c_str());
+    return kExitUsage;
+}
 
 bool LoadSettingsFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
@@ -85,71 +59,97 @@ bool LoadSettingsFile(const std::string& path) {
     return true;
 }
 
+// The saved settings (or the file given), then the command line's changes
+// in order. False with a message for a refused change.
+bool PrepareSettings(const CommandLine& line, std::string& problem) {
+    if (line.settingsFile.empty()) {
+        LoadSettings();
+    } else {
+        appFolder = ExecutableFolder();
+        if (!LoadSettingsFile(line.settingsFile)) {
+            problem = line.settingsFile + " is not a " + std::to_string(CONFIG_RECORD_SIZE) +
+                      "-byte settings record";
+            return false;
+        }
+    }
+    const KeyCodeTable loadedDeviceKeys = configRecord.deviceKeyCodes;
+    for (const SettingsChange& change : line.changes) {
+        if (!change(problem)) return false;
+    }
+    // Like the key-code dialog, refuse a table the command line made ambiguous.
+    if (configRecord.deviceKeyCodes != loadedDeviceKeys &&
+        !CheckDeviceKeyCodes(configRecord.deviceKeyCodes, problem)) {
+        return false;
+    }
+    PrepareLoadedPacker();
+    return true;
+}
+
+// The output folder as a full path, made with its parents when missing.
+bool PrepareOutputFolder(const std::string& dir, std::string& problem) {
+    std::string full = MakeFullPath(dir);
+    if (full.back() != '/') full += '/';
+    for (auto slash = full.find('/', 1); slash != std::string::npos;
+         slash = full.find('/', slash + 1)) {
+        const std::string folder = full.substr(0, slash);
+        if (!IsFolder(folder) && !CreateFolder(folder)) {
+            problem = "cannot make the output folder " + full;
+            return false;
+        }
+    }
+    outputFolderOverride = full;
+    return true;
+}
+
+std::string DemoGame() {
+    for (const DemoPlace& place : kDemoPlaces) {
+        const std::string path = ExecutableFolder() + place.folder + kDemoGame;
+        if (!PathExists(path)) continue;
+        if (place.outputsHere && outputFolderOverride.empty())
+            outputFolderOverride = GetCurrentFolder();
+        return path;
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string settingsFile;
-    int packer = -1;
-    std::vector<std::string> archives;
-    bool namedFiles = false;
-    bool optionsEnded = false;
-    DeviceOptions deviceOptions;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const OptionResult deviceOption =
-            optionsEnded ? OptionResult::NotMine : ParseDeviceOption(argc, argv, i, deviceOptions);
-        if (deviceOption == OptionResult::UsageError) return kExitUsage;
-        if (deviceOption == OptionResult::Taken) continue;
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            PrintUsage(stdout);
-            return kExitConverted;
-        } else if (!optionsEnded && arg == "--version") {
-            std::printf("%s\n", versionText.c_str());
-            return kExitConverted;
-        } else if (!optionsEnded && arg == "--settings") {
-            if (++i == argc) {
-                std::fprintf(stderr, "cobaltrix-cli: --settings needs a file\n");
-                return kExitUsage;
-            }
-            settingsFile = argv[i];
-        } else if (!optionsEnded && arg == "--packer") {
-            const std::string name = ++i < argc ? argv[i] : "";
-            packer = name == "kzip" ? ARCHIVER_KZIP
-                     : name == "7za" ? ARCHIVER_7ZIP
-                     : name == "winrar" ? ARCHIVER_WINRAR
-                                        : -1;
-            if (packer < 0) {
-                std::fprintf(stderr, "cobaltrix-cli: --packer takes kzip, 7za or winrar\n");
-                return kExitUsage;
-            }
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "cobaltrix-cli: unknown option %s\n", arg.c_str());
-            PrintUsage(stderr);
-            return kExitUsage;
-        } else if (HasJarExtension(arg)) {
-            // The conversion runs its tools in another folder: paths must be full.
-            archives.push_back(MakeFullPath(arg));
-            namedFiles = true;
-        } else {
-            std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n", arg.c_str());
-            namedFiles = true;
-        }
-    }
-    if (deviceOptions.listDevices) return ListDevices() ? kExitConverted : kExitUsage;
-    if (archives.empty() && namedFiles) {
-        std::fprintf(stderr, "cobaltrix-cli: no .jar archive to convert\n");
+    CommandLine line;
+    std::string problem;
+    if (!ParseCommandLine(argc, argv, line, problem)) {
+        Refuse(problem);
+        std::fprintf(stderr, "Try cobaltrix-cli --help\n");
         return kExitUsage;
     }
-    if (archives.empty()) {
-        const std::string demo = ExecutableFolder() + kDemoGame;
-        if (!PathExists(demo)) {
-            std::fprintf(stderr, "cobaltrix-cli: the demo game is missing (%s)\n", demo.c_str());
-            return kExitUsage;
-        }
-        archives.push_back(demo);
+    if (line.help) {
+        PrintUsage(stdout);
+        return kExitConverted;
     }
+    if (line.version) {
+        std::printf("%s\n", versionText.c_str());
+        return kExitConverted;
+    }
+    if (line.listDevices) return ListDevices() ? kExitConverted : kExitUsage;
+    if (!line.jobArea.empty()) UseTempFolder(line.jobArea);
+
+    for (const std::string& name : line.skipped) {
+        std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n", name.c_str());
+    }
+    std::vector<std::string> archives;
+    int missing = 0;
+    for (const std::string& name : line.archives) {
+        // The conversion runs its tools in another folder: paths must be full.
+        const std::string path = MakeFullPath(name);
+        if (PathExists(path)) {
+            archives.push_back(path);
+        } else {
+            std::fprintf(stderr, "cobaltrix-cli: %s: file not found\n", name.c_str());
+            ++missing;
+        }
+    }
+    const bool namedFiles = !line.archives.empty() || !line.skipped.empty();
+    if (line.archives.empty() && !line.skipped.empty()) return Refuse("no .jar archive to convert");
     if (archives.size() > MAX_FILE_LIST) {
         std::fprintf(stderr, "cobaltrix-cli: only the first %zu archives are converted\n", MAX_FILE_LIST);
         archives.resize(MAX_FILE_LIST);
@@ -158,35 +158,47 @@ int main(int argc, char** argv) {
     StdoutLogView view;
     LogPanel::SetView(&view);
     LoadPinyinTable();
-    if (settingsFile.empty()) {
-        LoadSettings();
-    } else {
-        appFolder = ExecutableFolder();
-        if (!LoadSettingsFile(settingsFile)) {
-            std::fprintf(stderr, "cobaltrix-cli: %s is not a %zu-byte settings record\n",
-                         settingsFile.c_str(), CONFIG_RECORD_SIZE);
+    if (!PrepareSettings(line, problem)) return Refuse(problem);
+    if (!line.outputDir.empty() && !PrepareOutputFolder(line.outputDir, problem))
+        return Refuse(problem);
+
+    if (line.saveSettings && !SaveSettings()) return kExitFailed;
+    if (line.printSettings) {
+        std::fputs(FormatSettings(configRecord).c_str(), stdout);
+        return kExitConverted;
+    }
+    if (!namedFiles) {
+        if (line.saveSettings) return kExitConverted;
+        const std::string demo = DemoGame();
+        if (demo.empty()) {
+            std::fprintf(stderr, "cobaltrix-cli: the demo game is missing (%s)\n", kDemoGame);
             return kExitUsage;
         }
-        PrepareLoadedPacker();
+        archives.push_back(demo);
     }
-    if (packer >= 0) {
-        configRecord.archiverKind = packer;
-        PrepareLoadedPacker();
-    }
-    if (!ApplyDeviceOptions(deviceOptions)) return kExitUsage;
+    if (archives.empty()) return kExitFailed;
+    if (!line.jobArea.empty()) return RunJobArchive(archives.front());
 
     CatchInterrupts();
     SetMessagePump([] {
         if (InterruptRequested()) abortRequested = 1;
     });
     ConsoleObserver observer(StandardErrorIsTerminal());
+    const int jobs = line.jobs == 0 ? ProcessorCount() : line.jobs;
+    // Conversions running side by side share the cores among their packers.
+    if (jobs > 1 && archives.size() > 1 && packerThreads == 0) {
+        const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(jobs, archives.size()));
+        packerThreads = PackerThreadsPerConversion(atOnce, static_cast<unsigned>(ProcessorCount()));
+    }
     busyFlag = 1;
-    const BatchResult result = RunBatch(archives, observer);
+    const BatchResult result = jobs > 1 && archives.size() > 1
+                                   ? RunInParallel(archives, jobs, observer)
+                                   : RunBatch(archives, observer);
     busyFlag = 0;
     LogPanel::Append("\r\n", true);
     LogPanel::SetView(nullptr);
 
-    const bool allConverted =
-        result.started && result.successes == static_cast<int>(result.results.size());
+    const bool allConverted = missing == 0 && result.started &&
+                              result.successes == static_cast<int>(result.results.size());
     return allConverted ? kExitConverted : kExitFailed;
 }

@@ -67,8 +67,7 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
     const std::size_t fileCount = std::min(fileList.size(), MAX_FILE_LIST);
     batch.results.assign(fileCount, 0);
 
-    LogPanel::Clear();
-    LogPanel::Append("Let's go...\r\n", true);
+    StartBatchLog();
 
     FileLock lock;
     switch (lock.TryAcquire(LockPath())) {
@@ -115,7 +114,20 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
         }
     }
 
+    AppendBatchSummary(fileList, batch);
+
+    RemoveRunFiles();
+    return batch;
+}
+
+void StartBatchLog() {
+    LogPanel::Clear();
+    LogPanel::Append("Let's go...\r\n", true);
+}
+
+void AppendBatchSummary(const std::vector<std::string>& fileList, const BatchResult& batch) {
     LogPanel::Append("\r\n=======================================\r\n", false);
+    const std::size_t fileCount = batch.results.size();
     const std::size_t successes = static_cast<std::size_t>(batch.successes);
     if (fileCount > 1 && successes != 0 && successes != fileCount) {
         const bool listSuccesses = 2 * successes < fileCount;
@@ -126,13 +138,10 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
         }
     }
     char summary[128];
-    std::snprintf(summary, sizeof summary, "\r\n一共处理了 %i 个文件，成功 %i 个\r\n", total,
-                  batch.successes);
+    std::snprintf(summary, sizeof summary, "\r\n一共处理了 %i 个文件，成功 %i 个\r\n",
+                  static_cast<int>(fileCount), batch.successes);
     LogPanel::Append(summary, true);
     if (!overflowLog.empty()) LogPanel::Append("按住Ctrl左键点击窗体可查看完整的log", true);
-
-    RemoveRunFiles();
-    return batch;
 }
 
 bool RemoveWorkFolderIfUnused() {

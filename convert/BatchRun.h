@@ -37,6 +37,12 @@ struct BatchResult {
 // must not remove it again afterwards.
 BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver& observer);
 
+// The run's log around the archives, for runs that convert them elsewhere:
+// the greeting, and the summary of `batch` over `fileList` (the smaller
+// group of archives listed, the counts).
+void StartBatchLog();
+void AppendBatchSummary(const std::vector<std::string>& fileList, const BatchResult& batch);
+
 // Removes WorkFolder unless a batch run (of this or another program) is
 // using it. For the main window's close.
 bool RemoveWorkFolderIfUnused();

@@ -259,7 +259,9 @@ bool Run(const std::string& sourcePath) {
     job.outputBaseName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
     const auto dot = path.rfind('.');
     path.insert(dot, "_new");
-    if (subfolderThisRun) {
+    if (!outputFolderOverride.empty()) {
+        path = outputFolderOverride + FileNameOf(path);
+    } else if (subfolderThisRun) {
         const std::string sub(configRecord.outputFolderName,
                               ConfigTextLength(configRecord.outputFolderName));
         path.insert(path.rfind('/') + 1, sub);

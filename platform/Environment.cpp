@@ -1,6 +1,7 @@
 // Environment and executable location on POSIX systems.
 #include "platform/Environment.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,11 @@ std::string ExecutablePath() {
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return {};
     return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
+std::string RestartablePath() {
+    // Resolved in the child, where it names the image the parent runs.
+    return "/proc/self/exe";
 }
 
 std::string ExecutableFolder() {
@@ -43,4 +49,16 @@ std::string FindProgramInPath(const std::string& program) {
         start = end + 1;
     }
     return {};
+}
+
+int ProcessorCount() {
+    // The affinity mask, not the machine's count: a container or taskset
+    // may give this program fewer cores.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return count;
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
 }

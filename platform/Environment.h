@@ -10,9 +10,16 @@ std::optional<std::string> GetEnvironment(const char* name);
 // Full path of the running executable; empty when it cannot be found.
 std::string ExecutablePath();
 
+// A path that starts the running executable again in a child process, even
+// after its file was replaced or removed (an upgrade during a long run).
+std::string RestartablePath();
+
 // Folder of the running executable, with a trailing '/'; empty when unknown.
 std::string ExecutableFolder();
 
 // Full path of `program` found in PATH (or `program` itself when it holds a
 // '/' and is executable); empty when there is none.
 std::string FindProgramInPath(const std::string& program);
+
+// The number of processors this program may run on; at least 1.
+int ProcessorCount();

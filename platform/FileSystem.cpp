@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,12 @@ bool CreatePrivateFolder(const std::string& path) {
     if (ok && (st.st_mode & 077) != 0) ok = fchmod(fd, 0700) == 0;
     close(fd);
     return ok;
+}
+
+std::string CreateUniquePrivateFolder(const std::string& prefix) {
+    std::string pattern = prefix + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern + "/";
 }
 
 std::string GetCurrentFolder() {

@@ -61,6 +61,9 @@ bool MakeOwnerAccessible(const std::string& path);
 // such a folder exists already; refuses a link, a non-folder and a folder
 // owned by someone else.
 bool CreatePrivateFolder(const std::string& path);
+// Creates a new private folder named `prefix` followed by a unique suffix;
+// returns its path with a trailing '/', or "" when it cannot be made.
+std::string CreateUniquePrivateFolder(const std::string& prefix);
 
 std::string GetCurrentFolder();  // with a trailing '/'; empty on failure
 bool SetCurrentFolder(const std::string& path);

@@ -98,6 +98,34 @@ WaitStatus WaitForChild(ChildProcess& child, int timeoutMs) {
     }
 }
 
+int WaitForAnyChild(std::vector<ChildProcess*>& children, int timeoutMs) {
+    auto firstEnded = [&children]() {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            ChildProcess& c = *children[i];
+            if (c.exited || (c.pid > 0 && Reap(c, false))) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    if (const int ended = firstEnded(); ended >= 0 || children.empty()) return ended;
+    std::vector<pollfd> fds;
+    for (ChildProcess* c : children) {
+        if (c->pidfd >= 0) fds.push_back({c->pidfd, POLLIN, 0});
+    }
+    if (fds.size() == children.size()) {
+        int r;
+        do r = poll(fds.data(), fds.size(), timeoutMs);
+        while (r < 0 && errno == EINTR);
+        return firstEnded();
+    }
+    // Some child has no pidfd: short naps.
+    for (int waited = 0; waited < timeoutMs; waited += 5) {
+        const timespec nap{0, 5'000'000};
+        nanosleep(&nap, nullptr);
+        if (const int ended = firstEnded(); ended >= 0) return ended;
+    }
+    return -1;
+}
+
 void CloseChild(ChildProcess& child) {
     if (child.pidfd >= 0) close(child.pidfd);
     child.pidfd = -1;

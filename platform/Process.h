@@ -24,5 +24,10 @@ enum class WaitStatus { Exited, TimedOut, Failed };
 // its exit code recorded.
 WaitStatus WaitForChild(ChildProcess& child, int timeoutMs);
 
+// Waits up to `timeoutMs` for any of `children` to end and reaps every one
+// that has; returns the index of one that ended (earliest in the list), or
+// -1 when none did in time.
+int WaitForAnyChild(std::vector<ChildProcess*>& children, int timeoutMs);
+
 // Releases what the handle holds. A child still running is left running.
 void CloseChild(ChildProcess& child);

@@ -1,61 +1,22 @@
-// Drawing the program's icon: a cobalt-blue rounded square holding a white
-// open ring (a "C") with a small amber square, the game, inside it. Each
-// pixel is sampled 4×4 times so the edges are smooth at 16 and 32 pixels.
+// The program's icons for the windows, from the drawing in app/AppIconImage.
 #include "ui/AppIcons.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
-#include <algorithm>
-#include <cmath>
+#include "app/AppIconImage.h"
 
 namespace {
 
-struct Rgba {
-    double r, g, b, a;
-};
-
-// The colour at (x, y) of a drawing on the unit square.
-Rgba Sample(double x, double y) {
-    const double corner = 0.2;
-    const double dx = std::max({0.0, corner - x, x - (1.0 - corner)});
-    const double dy = std::max({0.0, corner - y, y - (1.0 - corner)});
-    if (dx * dx + dy * dy > corner * corner) return {0, 0, 0, 0};
-
-    const double cx = x - 0.5, cy = y - 0.5;
-    const double radius = std::sqrt(cx * cx + cy * cy);
-    const double angle = std::atan2(cy, cx);  // 0 points right, where the ring opens
-    if (radius > 0.22 && radius < 0.38 && std::fabs(angle) > 0.75) return {255, 255, 255, 255};
-    if (std::fabs(cx) < 0.08 && std::fabs(cy) < 0.08) return {255, 184, 28, 255};
-    // Lighter towards the top, like a lit tile.
-    const double shade = 1.0 - 0.35 * y;
-    return {30 * shade, 80 * shade, 200 * shade, 255};
-}
-
 wxIcon DrawIcon(int size) {
+    const std::vector<std::uint8_t> pixels = DrawAppIconRgba(size);
     wxImage image(size, size);
     image.InitAlpha();
-    const int samples = 4;
-    for (int py = 0; py < size; ++py) {
-        for (int px = 0; px < size; ++px) {
-            Rgba sum{0, 0, 0, 0};
-            for (int sy = 0; sy < samples; ++sy) {
-                for (int sx = 0; sx < samples; ++sx) {
-                    const Rgba c = Sample((px + (sx + 0.5) / samples) / size,
-                                          (py + (sy + 0.5) / samples) / size);
-                    // Premultiplied, so transparent samples add no colour.
-                    sum.r += c.r * c.a;
-                    sum.g += c.g * c.a;
-                    sum.b += c.b * c.a;
-                    sum.a += c.a;
-                }
-            }
-            const double alpha = sum.a / (samples * samples);
-            const double weight = sum.a > 0 ? sum.a : 1;
-            image.SetRGB(px, py, static_cast<unsigned char>(sum.r / weight),
-                         static_cast<unsigned char>(sum.g / weight),
-                         static_cast<unsigned char>(sum.b / weight));
-            image.SetAlpha(px, py, static_cast<unsigned char>(alpha));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+            image.SetAlpha(x, y, p[3]);
         }
     }
     wxIcon icon;

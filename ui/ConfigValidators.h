@@ -9,6 +9,8 @@
 
 #include <wx/validate.h>
 
+#include "app/SettingLimits.h"
+
 class wxRadioButton;
 
 // wxCheckBox (two- or three-state) or wxToggleButton <-> 0 unchecked,
@@ -68,9 +70,7 @@ private:
 // typed characters.
 class NumberValidator : public wxValidator {
 public:
-    struct Range {
-        std::int64_t min, max;
-    };
+    using Range = SettingRange;
     NumberValidator(std::int32_t* value, bool isSigned, bool digitsOnly);
     NumberValidator(std::int32_t* value, bool isSigned, bool digitsOnly, Range range);
     wxObject* Clone() const override { return new NumberValidator(*this); }

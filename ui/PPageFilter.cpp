@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "app/ConfigRecord.h"
+#include "app/SettingLimits.h"
 #include "ui/ConfigValidators.h"
 
 PPageFilter::PPageFilter(wxWindow* book) : ConfigPage(book, "Filter") {
@@ -36,7 +37,7 @@ PPageFilter::PPageFilter(wxWindow* book) : ConfigPage(book, "Filter") {
     page->Add(games, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
     SetSizer(page);
 
-    Exchange(edit, NumberValidator(&maxJarSize_, false, true));
+    Exchange(edit, NumberValidator(&maxJarSize_, false, true, MAX_JAR_SIZE_RANGE));
     Exchange(abandon, CheckStateValidator(&abandonOversize_));
     Exchange(nonAdaptive, CheckStateValidator(&skipNonAdaptive_));
     Exchange(extended, CheckStateValidator(&skipExtendedNokia_));

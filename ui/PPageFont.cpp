@@ -8,14 +8,10 @@
 #include <wx/stattext.h>
 
 #include "app/ConfigRecord.h"
+#include "app/SettingLimits.h"
 #include "ui/ConfigValidators.h"
 
 namespace {
-
-// The size constants of the Java ME font class.
-constexpr std::int32_t SIZE_SMALL = 8;
-constexpr std::int32_t SIZE_MEDIUM = 0;
-constexpr std::int32_t SIZE_LARGE = 16;
 
 constexpr int DEPENDENT_IDS[] = {PPageFont::ID_CHECK_MONOSPACE,   PPageFont::ID_CHECK_PROPORTIONAL,
                                  PPageFont::ID_CHECK_BOLD,        PPageFont::ID_CHECK_ITALIC,
@@ -47,7 +43,7 @@ PPageFont::PPageFont(wxWindow* book) : ConfigPage(book, "Font") {
     auto* sizes = new wxStaticBoxSizer(wxVERTICAL, this, "FontSize Override");
     wxStaticBox* sizeBox = sizes->GetStaticBox();
     auto* grid = new wxFlexGridSizer(2, 3, 2, 8);
-    const wxString items[] = {"SMALL", "MEDIUM", "LARGE"};
+    const wxString items[] = {FONT_SIZE_NAMES[0], FONT_SIZE_NAMES[1], FONT_SIZE_NAMES[2]};
     const struct {
         int id;
         int* field;
@@ -72,16 +68,10 @@ PPageFont::PPageFont(wxWindow* book) : ConfigPage(book, "Font") {
     replace->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnFontReplaceClicked(); });
 }
 
-int PPageFont::SizeToIndex(std::int32_t size) {
-    if (size == SIZE_MEDIUM) return 1;
-    if (size == SIZE_SMALL) return 0;
-    return 2;
-}
+int PPageFont::SizeToIndex(std::int32_t size) { return FontSizeIndex(size); }
 
 std::int32_t PPageFont::IndexToSize(int index) {
-    if (index == 0) return SIZE_SMALL;
-    if (index == 1) return SIZE_MEDIUM;
-    return SIZE_LARGE;
+    return FONT_SIZE_VALUES[index == 0 || index == 1 ? index : 2];
 }
 
 void PPageFont::LoadFields(const ConfigRecord& record) {

@@ -20,16 +20,6 @@ public:
         ID_CHECK_PROPORTIONAL = 1075,
     };
 
-    // Face and style bits the page owns; the other bits are always set on
-    // commit.
-    static constexpr std::int32_t FACE_MONOSPACE = 32;
-    static constexpr std::int32_t FACE_PROPORTIONAL = 64;
-    static constexpr std::int32_t FACE_FIXED_BITS = 0x9F;
-    static constexpr std::int32_t STYLE_BOLD = 1;
-    static constexpr std::int32_t STYLE_ITALIC = 2;
-    static constexpr std::int32_t STYLE_UNDERLINED = 4;
-    static constexpr std::int32_t STYLE_FIXED_BITS = 0xF8;
-
     explicit PPageFont(wxWindow* book);
 
     // Java ME font sizes <-> the lists' items SMALL, MEDIUM, LARGE.

@@ -10,6 +10,7 @@
 #include <wx/tglbtn.h>
 
 #include "app/ConfigRecord.h"
+#include "app/SettingLimits.h"
 #include "ui/ConfigValidators.h"
 #include "ui/DeviceLibraryDialog.h"
 
@@ -61,8 +62,8 @@ PPageScreen::PPageScreen(wxWindow* book) : ConfigPage(book, "Screen") {
     page->Add(size, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
 
     // Exchange order: the height is checked before the width.
-    Exchange(heightEdit_, NumberValidator(&height_, false, true, {MIN_SIZE, MAX_SIZE}));
-    Exchange(widthEdit_, NumberValidator(&width_, false, true, {MIN_SIZE, MAX_SIZE}));
+    Exchange(heightEdit_, NumberValidator(&height_, false, true, SCREEN_SIZE_RANGE));
+    Exchange(widthEdit_, NumberValidator(&width_, false, true, SCREEN_SIZE_RANGE));
     Exchange(saveModeToggle_, CheckStateValidator(&saveMode_));
 
     auto* resolution = new wxStaticBoxSizer(wxVERTICAL, this, L"分辨率覆盖");

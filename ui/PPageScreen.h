@@ -32,8 +32,6 @@ public:
         ID_TOGGLE_SAVE_PRESET = 1060,
         ID_BUTTON_DEVICE_SIZE = 1061,
     };
-    static constexpr int MIN_SIZE = 64;
-    static constexpr int MAX_SIZE = 1024;
     static constexpr int PRESET_COUNT = 4;
 
     explicit PPageScreen(wxWindow* book);

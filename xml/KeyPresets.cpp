@@ -182,14 +182,15 @@ bool ReadPresetTable(const std::string& text, KeyCodeTable& table, std::string& 
     return true;
 }
 
-void ApplyPresetToRecord(int kind, const std::string& text) {
+bool ApplyPresetToRecord(int kind, const std::string& text) {
     XmlElement root;
     bool usable = false;
     const XmlElement* keyCodes = FindKeyCodes(text, root, usable);
-    if (keyCodes == nullptr) return;
+    if (keyCodes == nullptr) return usable;
     KeyCodeTable& table =
         kind == PRESET_MAPTO_TABLE ? configRecord.mapToKeyCodes : configRecord.deviceKeyCodes;
     VisitConsts(*keyCodes, kind, [&](int slot, std::int32_t value) { table[slot] = value; });
+    return true;
 }
 
 std::string FormatPreset(std::string_view targetDevice, const PresetColumn& values) {

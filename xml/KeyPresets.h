@@ -55,8 +55,10 @@ bool ReadPresetText(const std::string& path, std::string& text);
 bool ReadPresetTable(const std::string& text, KeyCodeTable& table, std::string& targetDevice);
 
 // Start-up reader: stores the keys of a usable preset straight into the
-// live record's table of `kind`. Anything unusable is skipped silently.
-void ApplyPresetToRecord(int kind, const std::string& text);
+// live record's table of `kind`. Anything unusable is skipped silently;
+// false tells such a file (one the XML reader rejects or with another root)
+// to callers that report it.
+bool ApplyPresetToRecord(int kind, const std::string& text);
 
 // The preset file's text for a target device and one column, with CR LF
 // line ends and no line break after the last line.

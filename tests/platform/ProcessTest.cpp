@@ -44,6 +44,23 @@ TEST(Process, WaitTimesOutWhileTheChildRuns) {
     CloseChild(child);
 }
 
+TEST(Process, WaitForAnyReturnsTheChildThatEnded) {
+    ChildProcess slow, quick;
+    ASSERT_TRUE(StartProcess({"sleep", "1"}, "", "", slow));
+    ASSERT_TRUE(StartProcess({"sh", "-c", "exit 4"}, "", "", quick));
+    std::vector<ChildProcess*> children = {&slow, &quick};
+    EXPECT_EQ(1, WaitForAnyChild(children, 5000));
+    EXPECT_TRUE(quick.exited);
+    EXPECT_EQ(4, quick.exitCode);
+    EXPECT_FALSE(slow.exited);
+
+    children = {&slow};
+    EXPECT_EQ(-1, WaitForAnyChild(children, 50)) << "only the slow one left: a time-out";
+    EXPECT_EQ(WaitStatus::Exited, WaitForChild(slow, 5000));
+    CloseChild(slow);
+    CloseChild(quick);
+}
+
 TEST(Process, MessagePumpRunsBetweenSlicesAndCanRequestAnAbort) {
     int pumped = 0;
     SetMessagePump([&] {

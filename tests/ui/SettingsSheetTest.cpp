@@ -15,6 +15,7 @@
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
+#include "DefaultRecord.h"
 #include "DialogScript.h"
 #include "TempFolder.h"
 #include "WindowTestHelpers.h"
@@ -41,15 +42,6 @@ namespace {
 
 enum PageIndex { KEYCODE, SCREEN, FONT, FILTER, MISC1, MISC2, ABOUT };
 
-ConfigRecord DefaultRecord() {
-    ConfigRecord record{};
-    WriteDefaultScalars(record);
-    record.deviceKeyCodes = defaultDeviceKeyCodes;
-    record.mapToKeyCodes = defaultMapToKeyCodes;
-    SetConfigText(record.outputFolderName, "Cobaltrix_out/", 14);
-    return record;
-}
-
 ConfigRecord LiveRecord() {
     ConfigRecord record;
     GetConfigRecord(record);
@@ -64,7 +56,7 @@ class SettingsSheetTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("COBALTRIX_REGISTRY_ROOT", registry_.Path().c_str(), 1);
-        SetConfigRecord(DefaultRecord());
+        SetConfigRecord(DefaultConfigRecord());
     }
     void TearDown() override { sheet_.reset(); }
 
@@ -110,7 +102,7 @@ TEST_F(SettingsSheetTest, SheetShowsSevenPagesInOrderWithOkAndCancelOnly) {
 
 TEST_F(SettingsSheetTest, OkAfterOnlyTheFirstPageCommitsOnlyIt) {
     // Values that any other page would rewrite if it committed.
-    ConfigRecord before = DefaultRecord();
+    ConfigRecord before = DefaultConfigRecord();
     before.fontSizeLarge = 5;
     before.fontFaceMask = 0x20;
     before.fullScreenMode = 7;
@@ -135,7 +127,7 @@ TEST_F(SettingsSheetTest, FontThenScreenBothCommitAndMasksAreRebuilt) {
     } cases[] = {{false, 0x9F, 0xF8}, {true, 0xFF, 0xFF}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.checked);
-        ConfigRecord start = DefaultRecord();
+        ConfigRecord start = DefaultConfigRecord();
         start.fontReplace = 1;
         start.fontFaceMask = c.checked ? 0 : 0xFF;
         start.fontStyleMask = c.checked ? 0 : 0xFF;
@@ -179,7 +171,7 @@ TEST_F(SettingsSheetTest, ScreenSizeMustLieBetween64And1024HeightFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.width) + "x" + c.height);
-        SetConfigRecord(DefaultRecord());
+        SetConfigRecord(DefaultConfigRecord());
         const std::size_t messagesBefore = script_.MessageCount();
         Open();
         auto* screen = Visit<PPageScreen>(SCREEN);
@@ -197,7 +189,7 @@ TEST_F(SettingsSheetTest, ScreenSizeMustLieBetween64And1024HeightFirst) {
             EXPECT_EQ(script_.MessageCount(), messagesBefore + 2);  // on leaving and on OK
             EXPECT_EQ(sheet_->GetBookCtrl()->GetSelection(), SCREEN);
             EXPECT_EQ(wxWindow::FindFocus(), screen->FindWindow(c.refusedId));
-            EXPECT_TRUE(SameBytes(LiveRecord(), DefaultRecord()));
+            EXPECT_TRUE(SameBytes(LiveRecord(), DefaultConfigRecord()));
             if (std::string(c.width) == "1025") {
                 EXPECT_NE(script_.shown().back().message.find("1024"), std::string::npos);
             }
@@ -294,7 +286,7 @@ TEST_F(SettingsSheetTest, SaveModeStoresTheSizeInTheClickedPreset) {
 }
 
 TEST_F(SettingsSheetTest, FontSizesShowAsItemsAndCommitAsJavaSizes) {
-    ConfigRecord start = DefaultRecord();
+    ConfigRecord start = DefaultConfigRecord();
     start.fontSizeSmall = 0;
     start.fontSizeMedium = 8;
     start.fontSizeLarge = 5;
@@ -348,7 +340,7 @@ TEST_F(SettingsSheetTest, UncheckingKeyConversionDisablesTheOkKeyRadiosAtOnce) {
 }
 
 TEST_F(SettingsSheetTest, SixteenBitModesOutsideTheirRangeShowNoRadioAndStoreMinusOne) {
-    ConfigRecord start = DefaultRecord();
+    ConfigRecord start = DefaultConfigRecord();
     start.okKeyMode = -1;  // 0xFFFF
     start.resolutionMode = 2;
     SetConfigRecord(start);
@@ -365,7 +357,7 @@ TEST_F(SettingsSheetTest, SixteenBitModesOutsideTheirRangeShowNoRadioAndStoreMin
 }
 
 TEST_F(SettingsSheetTest, TheScreenPageTakesAFamilysScreenSize) {
-    SetConfigRecord(DefaultRecord());
+    SetConfigRecord(DefaultConfigRecord());
     ConfigSheet& sheet = Open();
     auto* screen = Visit<PPageScreen>(SCREEN);
     script_.Then([](wxDialog* dialog) {
@@ -386,7 +378,7 @@ TEST_F(SettingsSheetTest, TheScreenPageTakesAFamilysScreenSize) {
 
 TEST_F(SettingsSheetTest, GameKeysAutoLeavesTheRecordAndIsCommittedWithTheSheet) {
     gameKeysAuto = false;
-    SetConfigRecord(DefaultRecord());
+    SetConfigRecord(DefaultConfigRecord());
     ConfigSheet& sheet = Open();
     script_.Then([](wxDialog* dialog) {
         auto* keys = dynamic_cast<KeyCodeDialog*>(dialog);
@@ -399,7 +391,7 @@ TEST_F(SettingsSheetTest, GameKeysAutoLeavesTheRecordAndIsCommittedWithTheSheet)
     EXPECT_FALSE(gameKeysAuto) << "not before the sheet is confirmed";
     sheet.Confirm();
     EXPECT_TRUE(gameKeysAuto);
-    const ConfigRecord defaults = DefaultRecord(), live = LiveRecord();
+    const ConfigRecord defaults = DefaultConfigRecord(), live = LiveRecord();
     EXPECT_EQ(std::memcmp(&live, &defaults, sizeof defaults), 0) << "the record is untouched";
     gameKeysAuto = false;
 }
@@ -407,7 +399,7 @@ TEST_F(SettingsSheetTest, GameKeysAutoLeavesTheRecordAndIsCommittedWithTheSheet)
 TEST_F(SettingsSheetTest, KeyCodesConfirmedInTheDialogReachTheRecordOnlyWithTheSheet) {
     for (bool confirmSheet : {false, true}) {
         SCOPED_TRACE(confirmSheet);
-        SetConfigRecord(DefaultRecord());
+        SetConfigRecord(DefaultConfigRecord());
         ConfigSheet& sheet = Open();
         script_.Then([](wxDialog* dialog) {
             auto* keys = dynamic_cast<KeyCodeDialog*>(dialog);
@@ -423,11 +415,11 @@ TEST_F(SettingsSheetTest, KeyCodesConfirmedInTheDialogReachTheRecordOnlyWithTheS
             EXPECT_EQ(LiveRecord().deviceKeyCodes[KEY_LSOFT], -99);
         } else {
             sheet_.reset();  // cancelled
-            EXPECT_TRUE(SameBytes(LiveRecord(), DefaultRecord()));
+            EXPECT_TRUE(SameBytes(LiveRecord(), DefaultConfigRecord()));
         }
     }
     // The next opening starts from the record again.
-    SetConfigRecord(DefaultRecord());
+    SetConfigRecord(DefaultConfigRecord());
     Open();
     EXPECT_EQ(workDeviceKeyCodes[KEY_LSOFT], defaultDeviceKeyCodes[KEY_LSOFT]);
 }
@@ -487,7 +479,7 @@ TEST_F(SettingsSheetTest, WinrarPathIsCommittedOnlyWhenChosenAndTheSheetConfirme
     EXPECT_EQ(LiveRecord().archiverKind, ARCHIVER_WINRAR);
 
     // Chosen, then the sheet cancelled: unchanged.
-    SetConfigRecord(DefaultRecord());
+    SetConfigRecord(DefaultConfigRecord());
     Open();
     misc1 = Visit<PPageMisc1>(MISC1);
     script_.Then([](wxDialog* shown) {
@@ -509,7 +501,7 @@ TEST_F(SettingsSheetTest, WinrarPathIsCommittedOnlyWhenChosenAndTheSheetConfirme
     EXPECT_EQ(tip.find(unset), std::string::npos);
     EXPECT_FALSE(FindControl<wxRadioButton>(misc1, PPageMisc1::ID_RADIO_WINRAR)->GetValue());
     sheet_.reset();
-    EXPECT_TRUE(SameBytes(LiveRecord(), DefaultRecord()));
+    EXPECT_TRUE(SameBytes(LiveRecord(), DefaultConfigRecord()));
 
     // Chosen and confirmed: stored.
     Open();
@@ -540,7 +532,7 @@ TEST_F(SettingsSheetTest, SubfolderLabelNamesTheFolderTheConversionCreates) {
 }
 
 TEST_F(SettingsSheetTest, ThreeStateBoxesKeepTheIndeterminateState) {
-    ConfigRecord start = DefaultRecord();
+    ConfigRecord start = DefaultConfigRecord();
     start.summaryOnly = 2;
     start.outputToSubfolder = 0;
     start.manifestAttrFilter = 2;
@@ -609,7 +601,7 @@ TEST_F(SettingsSheetTest, AboutPageShowsTitleAndLinks) {
     EXPECT_TRUE(PPageAbout::MailLinkTarget().EndsWith("?subject=[Cobaltrix]"));
     // Committing the sheet after visiting About changes nothing.
     sheet_->Confirm();
-    EXPECT_TRUE(SameBytes(LiveRecord(), DefaultRecord()));
+    EXPECT_TRUE(SameBytes(LiveRecord(), DefaultConfigRecord()));
 }
 
 TEST_F(SettingsSheetTest, ConfigCommandSavesOnOkAndSetsTopmostEitherWay) {
