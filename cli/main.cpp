@@ -85,13 +85,16 @@ bool LoadSettingsFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseUtf8Console();
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
+    argc = static_cast<int>(args.size());
     std::string settingsFile;
     int packer = -1;
     std::vector<std::string> archives;
     bool namedFiles = false;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
@@ -105,9 +108,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cobaltrix-cli: --settings needs a file\n");
                 return kExitUsage;
             }
-            settingsFile = argv[i];
+            settingsFile = args[i];
         } else if (!optionsEnded && arg == "--packer") {
-            const std::string name = ++i < argc ? argv[i] : "";
+            const std::string name = ++i < argc ? args[i] : "";
             packer = name == "kzip" ? ARCHIVER_KZIP
                      : name == "7za" ? ARCHIVER_7ZIP
                      : name == "winrar" ? ARCHIVER_WINRAR

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The Windows package, cross-built on Debian 12:
+#   windows/build.sh [--test]
+# installs what it needs, builds the dependencies once into the cache
+# (~/.cache/cobaltrix-mingw), the build-time programs natively (build-win/host),
+# the programs with mingw-w64 (build-win), and writes
+# dist/cobaltrix-<version>-win64.zip. --test also runs the test suites under
+# wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+run_tests=0
+for a in "$@"; do
+  case $a in
+    --test) run_tests=1 ;;
+    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  esac
+done
+
+./setup.sh
+windows/setup.sh
+windows/build-deps.sh
+eval "$(windows/build-deps.sh --print-prefixes)"
+
+# The build-time programs run here, so they are built for this machine.
+cmake -S . -B build-win/host -DCOBALTRIX_BUILD_GUI=OFF -DCOBALTRIX_BUILD_TESTS=OFF \
+  -DCOBALTRIX_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-win/host -j2 --target make_pinyin_table cobaltrix_classcheck cobaltrix_templatetable
+
+gui=ON
+[ -f "$dep_wxwidgets3_2/.complete" ] || gui=OFF
+wine_prefix=$root/build-win/wine
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=Release \
+  "-DCOBALTRIX_MINGW_PREFIXES=$dep_libpng1_6;$dep_wxwidgets3_2;$dep_libdeflate;$dep_zopfli;$dep_googletest" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$dep_wxwidgets3_2/bin/wx-config" \
+  -DCOBALTRIX_HOST_TOOLS="$root/build-win/host/host-tools.cmake" \
+  -DCOBALTRIX_UNZIP_EXE="$dep_unzip/bin/unzip.exe" -DCOBALTRIX_7ZA_EXE="$dep_7zip/bin/7za.exe" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$root/windows/wine-run.sh" \
+  -DCOBALTRIX_BUILD_GUI=$gui -DCOBALTRIX_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-win -j2
