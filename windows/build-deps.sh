@@ -2,7 +2,7 @@
 # Builds the Windows dependencies that Debian has only as source with mingw-w64,
 # each into its own prefix of the cache, named by its Debian source version, so
 # it is built once and reused until that version changes.
-#   windows/build-deps.sh [--wx-background] [--no-wx]
+#   windows/build-deps.sh [--wx-background] [--no-wx] [PACKAGE...]
 # --print-prefixes prints the prefixes as shell assignments (dep_<package>=).
 # Needs windows/setup.sh first.
 set -euo pipefail
@@ -39,12 +39,16 @@ unpack_source() {
 
 prefix_of() { echo "$cache/$1-$(source_version "$1")"; }
 
-# Runs build_<name> once per version; the stamp marks a complete prefix.
+# Runs build_<name> once per version; the stamp marks a complete prefix. A
+# lock per package lets two runs share the cache.
 ensure() {
   local pkg=$1 fn=$2 version prefix src
   version=$(source_version "$pkg")
   prefix="$cache/$pkg-$version"
   [ -f "$prefix/.complete" ] && return 0
+  exec {lock}>"$cache/.lock-$pkg"
+  flock "$lock"
+  if [ -f "$prefix/.complete" ]; then exec {lock}>&-; return 0; fi
   log "building $pkg $version (log: $cache/log/$pkg.log)"
   rm -rf "$prefix"
   src=$(unpack_source "$pkg" "$version")
@@ -61,6 +65,7 @@ ensure() {
   fi
   touch "$prefix/.complete"
   rm -rf "$cache/src/$pkg-$version"
+  exec {lock}>&-
   log "$pkg done in $((SECONDS - started)) s"
 }
 
@@ -114,15 +119,13 @@ build_zopfli() {
 }
 
 build_googletest() {
-  cmake_build "$1" "$2" -Dgtest_disable_pthreads=OFF -DINSTALL_GTEST=ON
+  cmake_build "$1" "$2" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 }
 
 build_unzip() {
-  # Win32 makefile of UnZip 6.0, 64-bit: no assembler, no CPU flags.
+  # Win32 makefile of UnZip 6.0, 64-bit: no assembler, no CPU flags. The
+  # unpacked source carries Debian's patches already.
   cd "$1"
-  for p in $(cat debian/patches/series 2>/dev/null); do
-    patch -p1 -s <"debian/patches/$p" || true
-  done
   make -f win32/Makefile.gcc CC=$host-gcc-posix AR=$host-ar RC=$host-windres \
     NOASM=1 CC_CPU_OPT= LOCAL_UNZIP="-include windows.h" unzip.exe
   mkdir -p "$2/bin" && cp unzip.exe "$2/bin/"
@@ -137,15 +140,23 @@ build_7zip() {
   $host-strip "$2/bin/7za.exe"
 }
 
-with_wx=1; wx_background=0; print=0
+declare -A builders=([libpng1.6]=build_libpng [wxwidgets3.2]=build_wx [libdeflate]=build_libdeflate
+  [zopfli]=build_zopfli [googletest]=build_googletest [unzip]=build_unzip [7zip]=build_7zip)
+with_wx=1; wx_background=0; print=0; only=()
 for a in "$@"; do
   case $a in
     --no-wx) with_wx=0 ;;
     --wx-background) wx_background=1 ;;
     --print-prefixes) print=1 ;;
-    *) echo "usage: $0 [--wx-background|--no-wx] [--print-prefixes]" >&2; exit 2 ;;
+    -*) echo "usage: $0 [--wx-background|--no-wx] [--print-prefixes] [PACKAGE...]" >&2; exit 2 ;;
+    *) [ -n "${builders[$a]:-}" ] || { echo "build-deps: unknown package $a" >&2; exit 2; }
+       only+=("$a") ;;
   esac
 done
+if [ ${#only[@]} -gt 0 ]; then
+  for pkg in "${only[@]}"; do ensure "$pkg" "${builders[$pkg]}"; done
+  exit 0
+fi
 
 if [ $print -eq 1 ]; then
   for pkg in libpng1.6 wxwidgets3.2 libdeflate zopfli googletest unzip 7zip; do
@@ -154,9 +165,6 @@ if [ $print -eq 1 ]; then
   exit 0
 fi
 
-# One builder at a time; a wxWidgets build in the background keeps the lock.
-exec 9>"$cache/.lock"
-flock 9
 ensure libpng1.6 build_libpng
 if [ $with_wx -eq 1 ]; then
   if [ $wx_background -eq 1 ]; then
