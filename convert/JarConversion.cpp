@@ -20,6 +20,7 @@
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ constexpr int kUnzipWarningsOnly = 1;
 constexpr char SOURCE_COPY_NAME[] = "Tarnlock_source.zip";
 
 std::string FileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderPartOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
@@ -61,13 +62,21 @@ std::vector<std::string> FindIgnoringCase(const std::string& folder, std::string
 bool NormaliseManifestPath() {
     const std::string canonicalFolder = JobFolder + "META-INF";
     const std::string canonical = canonicalFolder + "/MANIFEST.MF";
-    for (const auto& folderName : FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder)) {
+    const auto folders = FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder);
+    for (const auto& folderName : folders) {
         const auto files =
             FindIgnoringCase(JobFolder + folderName + "/", "MANIFEST.MF", EntryKind::File);
         if (files.empty()) continue;
-        const std::string found = JobFolder + folderName + "/" + files.front();
+        std::string found = JobFolder + folderName + "/" + files.front();
         if (found == canonical) return true;
-        if (!IsFolder(canonicalFolder) && !CreateFolder(canonicalFolder)) return false;
+        if (!IsFolder(canonicalFolder)) {
+            if (!CreateFolder(canonicalFolder)) return false;
+        } else if (folders.front() != "META-INF") {
+            // Where the file system ignores case, "Meta-inf" is "META-INF"
+            // already: only the folder's spelling changes.
+            if (!MoveFileReplace(JobFolder + folderName, canonicalFolder)) return false;
+            found = canonicalFolder + "/" + files.front();
+        }
         return MoveFileReplace(found, canonical);
     }
     return false;
@@ -223,7 +232,9 @@ bool Run(const std::string& sourcePath) {
         std::string initials = name;
         ToPinyinInitials(initials);
         job.nameChanged = initials != name;
-        path = path.find('/') == std::string::npos ? initials : FolderPartOf(path) + "/" + initials;
+        path = path.find_first_of(kPathSeparators) == std::string::npos
+                   ? initials
+                   : FolderPartOf(path) + kPathSeparator + initials;
     }
     name = FileNameOf(path);
     job.outputBaseName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
@@ -232,7 +243,7 @@ bool Run(const std::string& sourcePath) {
     if (subfolderThisRun) {
         const std::string sub(configRecord.outputFolderName,
                               ConfigTextLength(configRecord.outputFolderName));
-        path.insert(path.rfind('/') + 1, sub);
+        path.insert(path.find_last_of(kPathSeparators) + 1, sub);
         const std::string folder = FolderPartOf(path);
         if (!folder.empty() && !IsFolder(folder)) CreateFolder(folder);
     }

@@ -178,8 +178,19 @@ std::int64_t FileSize(const std::string& path, bool followLink) {
 }
 
 bool MoveFileReplace(const std::string& from, const std::string& to) {
-    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+    const std::wstring source = WidePath(from), target = WidePath(to);
+    // A folder can only be renamed.
+    const DWORD flags = IsFolder(from) ? 0 : MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED;
+    const bool caseOnly = source != target &&
+                          CompareStringOrdinal(source.c_str(), -1, target.c_str(), -1, TRUE) == CSTR_EQUAL;
+    if (!caseOnly) return MoveFileExW(source.c_str(), target.c_str(), flags) != 0;
+    // Only the letter case changes: not every file system renames a name
+    // onto itself, so the move goes through a name of its own.
+    const std::wstring step = target + L".cobaltrix-rename";
+    if (!MoveFileExW(source.c_str(), step.c_str(), 0)) return false;
+    if (MoveFileExW(step.c_str(), target.c_str(), 0)) return true;
+    MoveFileExW(step.c_str(), source.c_str(), 0);
+    return false;
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists,

@@ -48,7 +48,7 @@ compare() {  # what, native file, windows file
     failures=$((failures + 1))
   fi
 }
-for made in $(cd "$native_dir" && find . -type f ! -name '*.jar' -o -name '*_new.jar' | sort); do
+while IFS= read -r -d '' made; do
   other="$windows_dir/$made"
   if [ ! -f "$other" ]; then
     echo "MISSING under Windows: $made"; failures=$((failures + 1)); continue
@@ -64,7 +64,7 @@ for made in $(cd "$native_dir" && find . -type f ! -name '*.jar' -o -name '*_new
       ;;
     *) compare "$made" "$native_dir/$made" "$other" ;;
   esac
-done
+done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
 extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
 [ -z "$extra" ] || { echo "ONLY under Windows: $extra"; failures=$((failures + 1)); }
 echo "$failures differences"
