@@ -41,31 +41,51 @@ start=$SECONDS
 (cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" "$windows" *.jar > ../windows.log 2>&1)
 echo "windows: exit $?, $((SECONDS - start)) s"
 
+# Outputs known to differ (known-gaps.txt): reported apart, never hidden.
+declare -A known=() gap_seen=()
+while read -r base reason; do
+  [ -n "$base" ] && [ "${base:0:1}" != "#" ] && known[$base]=$reason
+done < "$here/known-gaps.txt"
 failures=0
-compare() {  # what, native file, windows file
-  if ! cmp -s "$2" "$3"; then
-    echo "DIFFERENT $1"
+report() {  # made file, message
+  local base=${1##*/}
+  base=${base%%[*}; base=${base%_new.ja?}
+  if [ -n "${known[$base]:-}" ]; then
+    gap_seen[$base]=1
+  else
+    echo "$2"
     failures=$((failures + 1))
   fi
+}
+compare() {  # made file, what, native file, windows file
+  cmp -s "$3" "$4" || report "$1" "DIFFERENT $2"
 }
 while IFS= read -r -d '' made; do
   other="$windows_dir/$made"
   if [ ! -f "$other" ]; then
-    echo "MISSING under Windows: $made"; failures=$((failures + 1)); continue
+    report "$made" "MISSING under Windows: $made"; continue
   fi
   case $made in
     *.jar)
       # Entry names exactly as stored, then each entry's bytes.
-      compare "$made (entry names)" <(unzip -Z1 "$native_dir/$made") <(unzip -Z1 "$other")
+      compare "$made" "$made (entry names)" <(unzip -Z1 "$native_dir/$made") <(unzip -Z1 "$other")
       while IFS= read -r entry; do
-        compare "$made: $entry" <(unzip -p "$native_dir/$made" "$entry" 2>/dev/null) \
+        compare "$made" "$made: $entry" <(unzip -p "$native_dir/$made" "$entry" 2>/dev/null) \
                                 <(unzip -p "$other" "$entry" 2>/dev/null)
       done < <(unzip -Z1 "$native_dir/$made" | sed 's/[][*?\\]/\\&/g')
       ;;
-    *) compare "$made" "$native_dir/$made" "$other" ;;
+    *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
   esac
 done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
 extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
 [ -z "$extra" ] || { echo "ONLY under Windows: $extra"; failures=$((failures + 1)); }
+for base in "${!known[@]}"; do
+  if [ -n "${gap_seen[$base]:-}" ]; then
+    echo "KNOWN GAP $base: ${known[$base]}"
+  else
+    echo "FIXED $base: it matches now; take it off known-gaps.txt"
+    failures=$((failures + 1))
+  fi
+done
 echo "$failures differences"
 [ $failures -eq 0 ]
