@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # The Windows package, cross-built on Debian 12:
-#   windows/build.sh [--test]
+#   windows/build.sh [--test] [--gui]
 # installs what it needs, builds the dependencies once into the cache
 # (~/.cache/cobaltrix-mingw), the build-time programs natively (build-win/host),
-# the programs with mingw-w64 (build-win), and writes
+# the programs with mingw-w64 (build-win/cross), and writes
 # dist/cobaltrix-<version>-win64.zip. --test also runs the test suites under
-# wine.
+# wine; --gui adds the desktop program (wxWidgets for MSW, not yet verified).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-run_tests=0
+run_tests=0 gui=OFF
 for a in "$@"; do
   case $a in
     --test) run_tests=1 ;;
-    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+    --gui) gui=ON ;;
+    *) echo "usage: $0 [--test] [--gui]" >&2; exit 2 ;;
   esac
 done
 
 ./setup.sh
 windows/setup.sh
-windows/build-deps.sh
+windows/build-deps.sh $([ $gui = ON ] || echo --no-wx)
 eval "$(windows/build-deps.sh --print-prefixes)"
 
 # The build-time programs run here, so they are built for this machine; so
@@ -29,8 +30,6 @@ cmake -S . -B build-win/host -DCOBALTRIX_BUILD_GUI=OFF -DCOBALTRIX_BUILD_TESTS=O
 cmake --build build-win/host -j2 --target make_pinyin_table cobaltrix_classcheck \
   cobaltrix_templatetable cobaltrix-cli cobaltrix-kzip
 
-gui=ON
-[ -f "$dep_wxwidgets3_2/.complete" ] || gui=OFF
 wine_prefix=$root/build-win/wine
 cmake -S . -B build-win/cross -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=Release \
