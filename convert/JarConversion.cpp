@@ -2,6 +2,7 @@
 // between them. Every step reports to the log; nothing asks the user.
 #include "convert/JarConversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -31,6 +32,9 @@ constexpr int kUnzipWarningsOnly = 1;
 // The private copy of the archive that is screened and unpacked.
 // Not ".jar": a job folder, named after its archive, always ends so.
 constexpr char SOURCE_COPY_NAME[] = "Tarnlock_source.zip";
+// The job folder's name while UnZip fills it, for archive names it cannot be
+// given; an archive really named so is plain ASCII and never needs it.
+constexpr char UNPACK_STAND_IN_NAME[] = "Tarnlock_unpack.jar";
 
 std::string FileNameOf(const std::string& path) {
     const auto slash = path.find_last_of(kPathSeparators);
@@ -167,10 +171,19 @@ bool Run(const std::string& sourcePath) {
         return false;
     }
 
+    // UnZip for Windows reads its arguments in the system code page: a name
+    // beyond plain ASCII unpacks under a stand-in, renamed afterwards.
+    const bool plainName = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    const std::string unpackName = plainName ? name : UNPACK_STAND_IN_NAME;
     DeleteTree(JobFolder);
+    DeleteTree(WorkFolder + unpackName + "/");
     int unzipStatus = 0;
-    const bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, name),
-                                  WorkFolder, &unzipStatus);
+    bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, unpackName),
+                            WorkFolder, &unzipStatus);
+    if (unpacked && !plainName && IsFolder(WorkFolder + unpackName))
+        unpacked = MoveFileReplace(WorkFolder + unpackName, WorkFolder + name);
     DeleteFileAt(copy);
     if (!unpacked) {
         LogPanel::Append("无法解压！\r\n", false);
