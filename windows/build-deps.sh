@@ -153,30 +153,25 @@ for a in "$@"; do
        only+=("$a") ;;
   esac
 done
-if [ ${#only[@]} -gt 0 ]; then
-  for pkg in "${only[@]}"; do ensure "$pkg" "${builders[$pkg]}"; done
-  exit 0
-fi
-
 if [ $print -eq 1 ]; then
-  for pkg in libpng1.6 wxwidgets3.2 libdeflate zopfli googletest unzip 7zip; do
+  for pkg in "${!builders[@]}"; do
     echo "dep_$(echo "$pkg" | tr -c 'a-z0-9\n' _)=$(prefix_of "$pkg")"
   done
   exit 0
 fi
 
-ensure libpng1.6 build_libpng
-if [ $with_wx -eq 1 ]; then
-  if [ $wx_background -eq 1 ]; then
-    ( ensure wxwidgets3.2 build_wx ) &
-    log "wxWidgets builds in the background (pid $!)"
-  else
-    ensure wxwidgets3.2 build_wx
+if [ ${#only[@]} -eq 0 ]; then
+  # wxWidgets (with libpng, which only it needs) takes longest: in the
+  # background it builds beside the others.
+  if [ $with_wx -eq 1 ]; then
+    ensure libpng1.6 build_libpng
+    if [ $wx_background -eq 1 ]; then
+      ( ensure wxwidgets3.2 build_wx ) &
+    else
+      ensure wxwidgets3.2 build_wx
+    fi
   fi
+  only=(libdeflate zopfli googletest unzip 7zip)
 fi
-ensure libdeflate build_libdeflate
-ensure zopfli build_zopfli
-ensure googletest build_googletest
-ensure unzip build_unzip
-ensure 7zip build_7zip
+for pkg in "${only[@]}"; do ensure "$pkg" "${builders[$pkg]}"; done
 wait
