@@ -18,6 +18,7 @@
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ constexpr int kExitConverted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// The demo game built with the program; converted when no archive is named.
-constexpr char kDemoGame[] = "demo/\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\xBD.jar";  // 魔法王国.jar
+// The demo game built with the program, in the folder "demo" beside it;
+// converted when no archive is named.
+constexpr char kDemoGame[] = "\xE9\xAD\x94\xE6\xB3\x95\xE7\x8E\x8B\xE5\x9B\xBD.jar";  // 魔法王国.jar
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (archives.empty()) {
-        const std::string demo = ExecutableFolder() + kDemoGame;
+        const std::string demo = ExecutableFolder() + "demo" + kPathSeparator + kDemoGame;
         if (!PathExists(demo)) {
             std::fprintf(stderr, "cobaltrix-cli: the demo game is missing (%s)\n", demo.c_str());
             return kExitUsage;
