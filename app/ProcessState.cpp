@@ -7,6 +7,7 @@
 
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 std::string tempFolder;
 std::string WorkFolder;
@@ -33,18 +34,16 @@ unsigned PackerThreadsPerConversion(unsigned conversionsAtOnce, unsigned cores) 
 }
 
 void InitProcessFolders() {
-    // The root of the file system is not writable here, so unlike a bare
-    // drive root "/tmp" is the last resort.
     std::string temp = GetEnvironment("TEMP").value_or("");
-    if (temp.empty()) temp = GetEnvironment("TMPDIR").value_or("");
     UseTempFolder(std::move(temp));
 }
 
 void UseTempFolder(std::string temp) {
-    if (temp.empty()) temp = "/tmp";
-    while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+    if (temp.empty()) temp = FallbackTempFolder();
+    while (temp.size() > 1 && IsPathSeparator(temp.back())) temp.pop_back();
     tempFolder = temp;
-    WorkFolder = (tempFolder == "/" ? "" : tempFolder) + "/Tarnlock/";
+    const bool root = temp.size() == 1 && IsPathSeparator(temp[0]);
+    WorkFolder = (root ? "" : tempFolder) + kPathSeparator + "Tarnlock" + kPathSeparator;
     kzipProgram = WorkFolder + "zip.com";
     sevenZipProgram = WorkFolder + "7za.exe";
 }

@@ -1,12 +1,13 @@
 // Process-wide folders, tool paths, packer arguments and run flags, shared by
-// the conversion, the batch run and the windows. Folder paths end in '/'.
+// the conversion, the batch run and the windows. Folder paths end in the
+// system's separator ('/', or '\' on Windows).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-extern std::string tempFolder;       // TEMP, else TMPDIR, else "/tmp"
-extern std::string WorkFolder;       // tempFolder + "/Tarnlock/"
+extern std::string tempFolder;       // TEMP, else FallbackTempFolder()
+extern std::string WorkFolder;       // tempFolder + "/Tarnlock/" ("\Tarnlock\" on Windows)
 extern std::string kzipProgram;      // WorkFolder + "zip.com"
 extern std::string sevenZipProgram;  // WorkFolder + "7za.exe"
 extern const std::string kzipArguments;      // "/r /v /y /rn"

@@ -11,6 +11,7 @@
 #include "app/PackerChoice.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 #include "platform/SettingsStore.h"
 #include "xml/KeyPresets.h"
 
@@ -48,8 +49,8 @@ void BuildDefaults() {
         ApplyPresetToRecord(PRESET_DEVICE_TABLE, text);
     if (ReadPresetText(appFolder + "KeyDefault_Mapto.xml", text))
         ApplyPresetToRecord(PRESET_MAPTO_TABLE, text);
-    const char outputFolder[] = "Cobaltrix_out/";
-    SetConfigText(configRecord.outputFolderName, outputFolder, sizeof outputFolder - 1);
+    const std::string outputFolder = std::string("Cobaltrix_out") + kPathSeparator;
+    SetConfigText(configRecord.outputFolderName, outputFolder.data(), outputFolder.size());
 }
 
 // archiverKind 2 with a winrarPath that names nothing falls back to KZIP

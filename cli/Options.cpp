@@ -212,7 +212,8 @@ const std::vector<CliOption>& CliOptions() {
     return options;
 }
 
-bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& problem) {
+bool ParseCommandLine(const std::vector<std::string>& argv, CommandLine& line, std::string& problem) {
+    const int argc = static_cast<int>(argv.size());
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

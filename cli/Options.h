@@ -44,7 +44,9 @@ struct CliOption {
 // Every option, in the order the help lists them.
 const std::vector<CliOption>& CliOptions();
 
-// Fills `line` from argv. False with a message in `problem` for a usage error.
-bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& problem);
+// Fills `line` from the program's arguments (the program's name first).
+// False with a message in `problem` for a usage error.
+bool ParseCommandLine(const std::vector<std::string>& argv, CommandLine& line,
+                      std::string& problem);
 
 void PrintUsage(std::FILE* out);

@@ -24,6 +24,7 @@
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 namespace {
 
@@ -115,9 +116,10 @@ std::string DemoGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseUtf8Console();
     CommandLine line;
     std::string problem;
-    if (!ParseCommandLine(argc, argv, line, problem)) {
+    if (!ParseCommandLine(ProgramArguments(argc, argv), line, problem)) {
         Refuse(problem);
         std::fprintf(stderr, "Try cobaltrix-cli --help\n");
         return kExitUsage;

@@ -5,11 +5,12 @@
 #include "convert/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 namespace {
 
 std::size_t FilePartStart(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(kPathSeparators);
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 

@@ -2,6 +2,7 @@
 // between them. Every step reports to the log; nothing asks the user.
 #include "convert/JarConversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 #include "xml/DeviceLibrary.h"
 
 namespace {
@@ -34,14 +36,17 @@ constexpr int kUnzipWarningsOnly = 1;
 // The private copy of the archive that is screened and unpacked.
 // Not ".jar": a job folder, named after its archive, always ends so.
 constexpr char SOURCE_COPY_NAME[] = "Tarnlock_source.zip";
+// The job folder's name while UnZip fills it, for archive names it cannot be
+// given; an archive really named so is plain ASCII and never needs it.
+constexpr char UNPACK_STAND_IN_NAME[] = "Tarnlock_unpack.jar";
 
 std::string FileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderPartOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
@@ -65,13 +70,21 @@ std::vector<std::string> FindIgnoringCase(const std::string& folder, std::string
 bool NormaliseManifestPath() {
     const std::string canonicalFolder = JobFolder + "META-INF";
     const std::string canonical = canonicalFolder + "/MANIFEST.MF";
-    for (const auto& folderName : FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder)) {
+    const auto folders = FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder);
+    for (const auto& folderName : folders) {
         const auto files =
             FindIgnoringCase(JobFolder + folderName + "/", "MANIFEST.MF", EntryKind::File);
         if (files.empty()) continue;
-        const std::string found = JobFolder + folderName + "/" + files.front();
+        std::string found = JobFolder + folderName + "/" + files.front();
         if (found == canonical) return true;
-        if (!IsFolder(canonicalFolder) && !CreateFolder(canonicalFolder)) return false;
+        if (!IsFolder(canonicalFolder)) {
+            if (!CreateFolder(canonicalFolder)) return false;
+        } else if (folders.front() != "META-INF") {
+            // Where the file system ignores case, "Meta-inf" is "META-INF"
+            // already: only the folder's spelling changes.
+            if (!MoveFileReplace(JobFolder + folderName, canonicalFolder)) return false;
+            found = canonicalFolder + "/" + files.front();
+        }
         return MoveFileReplace(found, canonical);
     }
     return false;
@@ -181,10 +194,19 @@ bool Run(const std::string& sourcePath) {
         return false;
     }
 
+    // UnZip for Windows reads its arguments in the system code page: a name
+    // beyond plain ASCII unpacks under a stand-in, renamed afterwards.
+    const bool plainName = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    const std::string unpackName = plainName ? name : UNPACK_STAND_IN_NAME;
     DeleteTree(JobFolder);
+    DeleteTree(WorkFolder + unpackName + "/");
     int unzipStatus = 0;
-    const bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, name),
-                                  WorkFolder, &unzipStatus);
+    bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, unpackName),
+                            WorkFolder, &unzipStatus);
+    if (unpacked && !plainName && IsFolder(WorkFolder + unpackName))
+        unpacked = MoveFileReplace(WorkFolder + unpackName, WorkFolder + name);
     DeleteFileAt(copy);
     if (!unpacked) {
         LogPanel::Append("无法解压！\r\n", false);
@@ -253,7 +275,9 @@ bool Run(const std::string& sourcePath) {
         std::string initials = name;
         ToPinyinInitials(initials);
         job.nameChanged = initials != name;
-        path = path.find('/') == std::string::npos ? initials : FolderPartOf(path) + "/" + initials;
+        path = path.find_first_of(kPathSeparators) == std::string::npos
+                   ? initials
+                   : FolderPartOf(path) + kPathSeparator + initials;
     }
     name = FileNameOf(path);
     job.outputBaseName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
@@ -264,7 +288,7 @@ bool Run(const std::string& sourcePath) {
     } else if (subfolderThisRun) {
         const std::string sub(configRecord.outputFolderName,
                               ConfigTextLength(configRecord.outputFolderName));
-        path.insert(path.rfind('/') + 1, sub);
+        path.insert(path.find_last_of(kPathSeparators) + 1, sub);
         const std::string folder = FolderPartOf(path);
         if (!folder.empty() && !IsFolder(folder)) CreateFolder(folder);
     }

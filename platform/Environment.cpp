@@ -13,6 +13,11 @@ std::optional<std::string> GetEnvironment(const char* name) {
     return std::string(value);
 }
 
+std::string FallbackTempFolder() {
+    const std::string temp = GetEnvironment("TMPDIR").value_or("");
+    return temp.empty() ? "/tmp" : temp;
+}
+
 std::string ExecutablePath() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());

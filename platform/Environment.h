@@ -7,6 +7,11 @@
 // The value of an environment variable; none when it is not set.
 std::optional<std::string> GetEnvironment(const char* name);
 
+// The temporary folder when TEMP is not set: TMPDIR, else "/tmp" on POSIX
+// systems (their root is not writable); the current drive's root ("C:") on
+// Windows.
+std::string FallbackTempFolder();
+
 // Full path of the running executable; empty when it cannot be found.
 std::string ExecutablePath();
 

@@ -3,17 +3,29 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 class TempFolder {
 public:
     TempFolder() {
+#ifdef _WIN32
+        // No mkdtemp here: try random names until one is new.
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        std::filesystem::path folder;
+        do folder = base / ("cobaltrix-test-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(folder));
+        const std::u8string utf8 = folder.u8string();
+        path_ = std::string(utf8.begin(), utf8.end()) + "/";
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "cobaltrix-test-XXXXXX").string();
         path_ = std::string(mkdtemp(pattern.data())) + "/";
+#endif
     }
     ~TempFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(std::filesystem::path(std::u8string(path_.begin(), path_.end())), ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 namespace {
 
@@ -36,10 +37,22 @@ std::string TidyFolder(const std::string& folder) {
     return tidy;
 }
 
+// Where '\' separates paths too, it is read as '/'.
+std::string WithForwardSlashes(std::string path) {
+    if constexpr (kPathSeparator != '/') std::replace(path.begin(), path.end(), kPathSeparator, '/');
+    return path;
+}
+
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return true;
+    // "C:" on Windows.
+    return kPathSeparator != '/' && path.size() > 1 && path[1] == ':';
+}
+
 // A folder part that may become part of entry names: relative and never
 // climbing out with "..", so that unpacking stays inside its target.
 bool KeepsInside(const std::string& tidyFolder) {
-    if (!tidyFolder.empty() && tidyFolder[0] == '/') return false;
+    if (IsAbsolute(tidyFolder)) return false;
     return ("/" + tidyFolder).find("/../") == std::string::npos;
 }
 
@@ -49,7 +62,8 @@ public:
         : recurse_(recurse), excluded_(MakeFullPath(excludedPath)), result_(result) {}
 
     // False when the argument named a file that is not there.
-    bool AddArgument(const std::string& argument) {
+    bool AddArgument(const std::string& given) {
+        const std::string argument = WithForwardSlashes(given);
         std::string folder, pattern;
         const auto slash = argument.rfind('/');
         if (slash == std::string::npos) {
@@ -71,7 +85,7 @@ public:
                     AddFile(path, (KeepsInside(folder) ? folder : std::string()) + pattern);
                     return true;
                 case EntryKind::Missing:
-                    result_.error = "file not found: " + argument;
+                    result_.error = "file not found: " + given;
                     return false;
                 default:
                     result_.skipped.push_back(path);

@@ -1,0 +1,342 @@
+// Files and folders on Windows. Paths arrive in UTF-8 with '\' or '/', and
+// leave with '\'. Reparse points (symbolic links, junctions) take the place
+// of POSIX links: never followed when deleting, walking or writing.
+#include "platform/FileSystem.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/win32/WideText.h"
+
+namespace {
+
+constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
+
+DWORD AttributesOf(const std::string& path) {
+    if (path.empty()) return kNoAttributes;
+    return GetFileAttributesW(WidePath(WithoutTrailingSeparators(path)).c_str());
+}
+
+EntryKind KindOf(DWORD attributes) {
+    if (attributes == kNoAttributes) return EntryKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Symlink;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::Other;
+    return EntryKind::File;
+}
+
+std::string WithSeparator(const std::string& folder) {
+    if (folder.empty()) return ".\\";
+    return IsSeparator(folder.back()) ? folder : folder + "\\";
+}
+
+bool WriteAll(HANDLE file, const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const DWORD want = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
+        DWORD n = 0;
+        if (!WriteFile(file, p, want, &n, nullptr) || n == 0) return false;
+        p += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Opens an existing regular file for reading; a final reparse point is
+// opened itself (and refused) unless `followLink`.
+HANDLE OpenRegularFile(const std::string& path, bool followLink) {
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE) return file;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+// Creates a file for writing; an existing reparse point or folder at `path`
+// is refused rather than written through.
+HANDLE CreateForWriting(const std::string& path, bool failIfExists) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes != kNoAttributes &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                       failIfExists ? CREATE_NEW : CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// As on POSIX systems, the read-only attribute does not stop a deletion.
+bool ClearReadOnly(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+bool DeleteWide(const std::wstring& path, bool folder) {
+    const auto remove = [&] {
+        return folder ? RemoveDirectoryW(path.c_str()) != 0 : DeleteFileW(path.c_str()) != 0;
+    };
+    if (remove()) return true;
+    return GetLastError() == ERROR_ACCESS_DENIED && ClearReadOnly(path) && remove();
+}
+
+constexpr int kMaxTreeDepth = 512;
+
+void RemoveContents(const std::wstring& folder, int depth) {
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    std::vector<std::pair<std::wstring, DWORD>> entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") entries.emplace_back(name, found.dwFileAttributes);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    for (const auto& [name, attributes] : entries) {
+        const std::wstring path = folder + L"\\" + name;
+        const bool isFolder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+        // A link to a folder is removed as the link, its target untouched.
+        if (isFolder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && depth < kMaxTreeDepth)
+            RemoveContents(path, depth + 1);
+        DeleteWide(path, isFolder);
+    }
+}
+
+}  // namespace
+
+EntryKind GetEntryKind(const std::string& path) { return KindOf(AttributesOf(path)); }
+
+bool PathExists(const std::string& path) { return GetEntryKind(path) != EntryKind::Missing; }
+
+bool IsFolder(const std::string& path) { return GetEntryKind(path) == EntryKind::Folder; }
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*") return true;
+    // Iterative match with one backtrack point for the last '*'.
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool ListFolder(const std::string& folder, std::string_view pattern,
+                std::vector<FolderEntry>& entries) {
+    entries.clear();
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(WidePath(WithSeparator(folder) + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::string name = Narrow(found.cFileName);
+        if (name == "." || name == ".." || !MatchesWildcard(name, pattern)) continue;
+        entries.push_back({name, KindOf(found.dwFileAttributes)});
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return true;
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == kNoAttributes || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    const DWORD wanted = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                  : attributes & ~FILE_ATTRIBUTE_READONLY;
+    return SetFileAttributesW(WidePath(path).c_str(), wanted) != 0;
+}
+
+std::int64_t FileSize(const std::string& path, bool followLink) {
+    const HANDLE file = OpenRegularFile(path, followLink);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    LARGE_INTEGER size;
+    const bool ok = GetFileSizeEx(file, &size);
+    CloseHandle(file);
+    return ok ? size.QuadPart : -1;
+}
+
+bool MoveFileReplace(const std::string& from, const std::string& to) {
+    const std::wstring source = WidePath(from), target = WidePath(to);
+    // A folder can only be renamed.
+    const DWORD flags = IsFolder(from) ? 0 : MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED;
+    const bool caseOnly = source != target &&
+                          CompareStringOrdinal(source.c_str(), -1, target.c_str(), -1, TRUE) == CSTR_EQUAL;
+    if (!caseOnly) return MoveFileExW(source.c_str(), target.c_str(), flags) != 0;
+    // Only the letter case changes: not every file system renames a name
+    // onto itself, so the move goes through a name of its own.
+    const std::wstring step = target + L".cobaltrix-rename";
+    if (!MoveFileExW(source.c_str(), step.c_str(), 0)) return false;
+    if (MoveFileExW(step.c_str(), target.c_str(), 0)) return true;
+    MoveFileExW(step.c_str(), source.c_str(), 0);
+    return false;
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists,
+                bool followSourceLink) {
+    const HANDLE in = OpenRegularFile(from, followSourceLink);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    const HANDLE out = CreateForWriting(to, failIfExists);
+    if (out == INVALID_HANDLE_VALUE) {
+        CloseHandle(in);
+        return false;
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    bool ok = true;
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) ok = false;
+        if (!ok || n == 0) break;
+        if (!WriteAll(out, buffer.data(), n)) {
+            ok = false;
+            break;
+        }
+    }
+    CloseHandle(in);
+    if (!CloseHandle(out)) ok = false;
+    if (!ok) DeleteFileW(WidePath(to).c_str());
+    return ok;
+}
+
+bool DeleteFileAt(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == kNoAttributes) return false;
+    // A link to a folder is itself a folder entry.
+    const bool folderLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                            (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !folderLink) return false;
+    return DeleteWide(WidePath(path), folderLink);
+}
+
+bool CreateFolder(const std::string& path) {
+    return CreateDirectoryW(WidePath(WithoutTrailingSeparators(path)).c_str(), nullptr) != 0;
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+    return DeleteWide(WidePath(WithoutTrailingSeparators(path)), true);
+}
+
+bool RemoveFolderTree(const std::string& folder) {
+    const std::string path = WithoutTrailingSeparators(folder);
+    if (GetEntryKind(path) != EntryKind::Folder) return false;
+    const std::wstring wide = WidePath(path);
+    RemoveContents(wide, 0);
+    return DeleteWide(wide, true);
+}
+
+bool IsOwnFolder(const std::string& path) {
+    // TEMP is per user here; a real folder (not a link or junction) is ours.
+    return GetEntryKind(WithoutTrailingSeparators(path)) == EntryKind::Folder;
+}
+
+bool MakeOwnerAccessible(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == kNoAttributes || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    return SetFileAttributesW(WidePath(path).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool CreatePrivateFolder(const std::string& path) {
+    // The folder inherits the per-user ACL of TEMP.
+    const std::string folder = WithoutTrailingSeparators(path);
+    if (!CreateDirectoryW(WidePath(folder).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        return false;
+    }
+    return GetEntryKind(folder) == EntryKind::Folder;
+}
+
+std::string GetCurrentFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return {};
+    std::vector<wchar_t> buffer(size);
+    const DWORD n = GetCurrentDirectoryW(size, buffer.data());
+    if (n == 0 || n >= size) return {};
+    return WithSeparator(Narrow(std::wstring_view(buffer.data(), n)));
+}
+
+bool SetCurrentFolder(const std::string& path) {
+    return SetCurrentDirectoryW(WidePath(path).c_str()) != 0;
+}
+
+std::string MakeFullPath(const std::string& path) {
+    const std::wstring wide = WidePath(path.empty() ? "." : path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return {};
+    std::vector<wchar_t> buffer(size);
+    const DWORD n = GetFullPathNameW(wide.c_str(), size, buffer.data(), nullptr);
+    if (n == 0 || n >= size) return {};
+    return Narrow(std::wstring_view(buffer.data(), n));
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std::size_t maxBytes) {
+    data.clear();
+    const HANDLE file = OpenRegularFile(path, false);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) && static_cast<std::uint64_t>(size.QuadPart) <= maxBytes;
+    if (ok) {
+        data.resize(static_cast<std::size_t>(size.QuadPart));
+        std::size_t got = 0;
+        while (got < data.size()) {
+            const std::size_t left = data.size() - got;
+            DWORD n = 0;
+            if (!ReadFile(file, data.data() + got, static_cast<DWORD>(left < (1u << 30) ? left : (1u << 30)),
+                          &n, nullptr) ||
+                n == 0) {
+                break;
+            }
+            got += n;
+        }
+        ok = got == data.size();
+    }
+    CloseHandle(file);
+    if (!ok) data.clear();
+    return ok;
+}
+
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
+    const HANDLE file = CreateForWriting(path, false);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, data, size);
+    if (!CloseHandle(file)) ok = false;
+    return ok;
+}
+
+bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size) {
+    const auto slash = path.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? ".\\" : path.substr(0, slash + 1);
+    wchar_t temp[MAX_PATH];
+    if (!GetTempFileNameW(WidePath(folder).c_str(), L"cbx", 0, temp)) return false;
+    const HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE && WriteAll(file, data, size) && FlushFileBuffers(file);
+    if (file != INVALID_HANDLE_VALUE && !CloseHandle(file)) ok = false;
+    if (ok) {
+        ok = MoveFileExW(temp, WidePath(path).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!ok) DeleteFileW(temp);
+    return ok;
+}

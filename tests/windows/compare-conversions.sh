@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Converts every game of a folder with the native command line and with the
+# Windows one under wine, the Windows copies in a folder whose name holds
+# blanks and Chinese characters, and requires the same results: every entry
+# name byte for byte, every entry's bytes, every descriptor.
+#   compare-conversions.sh NATIVE_CLI WINDOWS_CLI GAMES_FOLDER WORK_FOLDER
+set -uo pipefail
+native=$1 windows=$2 games=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$here/../../windows/wine-run.sh
+
+shopt -s nullglob
+jars=("$games"/*.jar)
+[ ${#jars[@]} -gt 0 ] || { echo "no games in $games: skipped"; exit 77; }
+
+rm -rf "$work" && mkdir -p "$work/native" "$work/windows/张三 的游戏"
+native_dir=$work/native windows_dir="$work/windows/张三 的游戏"
+for jar in "${jars[@]}"; do
+  cp "$jar" "$native_dir/" && cp "$jar" "$windows_dir/"
+done
+# A game whose entry names hold Chinese characters, written as jar tools do.
+python3 - "$native_dir/中文条目.jar" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMIDlet-1: 游戏, /图标.png, Main\r\n"
+               "MIDlet-Name: 游戏\r\nMIDlet-Vendor: 张三\r\nMIDlet-Version: 1.0\r\n"
+               "MicroEdition-Profile: MIDP-1.0\r\nMicroEdition-Configuration: CLDC-1.0\r\n")
+    z.writestr("图标.png", b"\x89PNG\r\n\x1a\n")
+    z.writestr("数据/关卡 1.dat", b"level")
+PY
+cp "$native_dir/中文条目.jar" "$windows_dir/"
+
+export COBALTRIX_REGISTRY_ROOT=$work/registry TEMP=$work/temp
+mkdir -p "$TEMP"
+start=$SECONDS
+(cd "$native_dir" && "$native" *.jar > ../native.log 2>&1)
+echo "native: exit $?, $((SECONDS - start)) s"
+# Default settings under wine too: no value left by another test.
+"$wine_run" reg delete 'HKCU\Software\VellmoorsCobaltrix' /f >/dev/null 2>&1
+start=$SECONDS
+(cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" "$windows" *.jar > ../windows.log 2>&1)
+echo "windows: exit $?, $((SECONDS - start)) s"
+
+# Outputs known to differ (known-gaps.txt): reported apart, never hidden.
+declare -A known=() gap_seen=()
+while read -r base reason; do
+  [ -n "$base" ] && [ "${base:0:1}" != "#" ] && known[$base]=$reason
+done < "$here/known-gaps.txt"
+failures=0
+report() {  # made file, message
+  local base=${1##*/}
+  base=${base%%[*}; base=${base%_new.ja?}
+  if [ -n "${known[$base]:-}" ]; then
+    gap_seen[$base]=1
+  else
+    echo "$2"
+    failures=$((failures + 1))
+  fi
+}
+compare() {  # made file, what, native file, windows file
+  cmp -s "$3" "$4" || report "$1" "DIFFERENT $2"
+}
+while IFS= read -r -d '' made; do
+  other="$windows_dir/$made"
+  if [ ! -f "$other" ]; then
+    report "$made" "MISSING under Windows: $made"; continue
+  fi
+  case $made in
+    *.jar)
+      # Entry names exactly as stored, then each entry's bytes.
+      compare "$made" "$made (entry names)" <(unzip -Z1 "$native_dir/$made") <(unzip -Z1 "$other")
+      while IFS= read -r entry; do
+        compare "$made" "$made: $entry" <(unzip -p "$native_dir/$made" "$entry" 2>/dev/null) \
+                                <(unzip -p "$other" "$entry" 2>/dev/null)
+      done < <(unzip -Z1 "$native_dir/$made" | sed 's/[][*?\\]/\\&/g')
+      ;;
+    *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
+  esac
+done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
+extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
+[ -z "$extra" ] || { echo "ONLY under Windows: $extra"; failures=$((failures + 1)); }
+for base in "${!known[@]}"; do
+  if [ -n "${gap_seen[$base]:-}" ]; then
+    echo "KNOWN GAP $base: ${known[$base]}"
+  else
+    echo "FIXED $base: it matches now; take it off known-gaps.txt"
+    failures=$((failures + 1))
+  fi
+done
+echo "$failures differences"
+[ $failures -eq 0 ]
