@@ -23,12 +23,20 @@ std::uint8_t busyFlag = 0;
 std::uint8_t abortRequested = 0;
 std::uint8_t subfolderThisRun = 1;
 
+namespace {
+bool tempFolderIsPrivateDefault = false;
+}  // namespace
+
 void InitProcessFolders() {
     // The root of the file system is not writable here, so unlike a bare
-    // drive root "/tmp" is the last resort.
+    // drive root a folder of this user's under "/tmp" is the last resort.
     std::string temp = GetEnvironment("TEMP").value_or("");
     if (temp.empty()) temp = GetEnvironment("TMPDIR").value_or("");
-    if (temp.empty()) temp = "/tmp";
+    tempFolderIsPrivateDefault = temp.empty();
+    if (temp.empty()) temp = PrivateTempFolder();
+    // The tools run in other folders: a relative TEMP would name another
+    // place for each of them.
+    if (temp.front() != '/') temp = MakeFullPath(temp);
     while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
     tempFolder = temp;
     WorkFolder = (tempFolder == "/" ? "" : tempFolder) + "/Tarnlock/";
@@ -41,4 +49,8 @@ namespace {
 const bool foldersInitialised = (InitProcessFolders(), true);
 }  // namespace
 
-bool CreateWorkFolder() { return CreatePrivateFolder(WorkFolder); }
+bool PrepareTempFolder() {
+    return !tempFolderIsPrivateDefault || CreatePrivateFolder(tempFolder);
+}
+
+bool CreateWorkFolder() { return PrepareTempFolder() && CreatePrivateFolder(WorkFolder); }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-extern std::string tempFolder;       // TEMP, else TMPDIR, else "/tmp"
+extern std::string tempFolder;       // TEMP, else TMPDIR (made absolute), else PrivateTempFolder()
 extern std::string WorkFolder;       // tempFolder + "/Tarnlock/"
 extern std::string kzipProgram;      // WorkFolder + "zip.com"
 extern std::string sevenZipProgram;  // WorkFolder + "7za.exe"
@@ -30,7 +30,11 @@ extern std::uint8_t subfolderThisRun;  // outputs of this run go into outputFold
 // changing TEMP.
 void InitProcessFolders();
 
-// Creates WorkFolder for this user alone (mode 0700). A WorkFolder that is a
-// symbolic link, is not a folder or belongs to another user counts as one
-// that cannot be created.
+// Creates WorkFolder for this user alone (mode 0700), and tempFolder first
+// when it is this user's private default. A WorkFolder that is a symbolic
+// link, is not a folder or belongs to another user counts as one that
+// cannot be created.
 bool CreateWorkFolder();
+// Creates tempFolder when it is this user's private default (mode 0700);
+// false when that fails.
+bool PrepareTempFolder();

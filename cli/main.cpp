@@ -15,6 +15,7 @@
 #include "convert/BatchRun.h"
 #include "convert/ChildWait.h"
 #include "convert/PinyinTable.h"
+#include "convert/TextHelpers.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
                 return kExitUsage;
             }
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "cobaltrix-cli: unknown option %s\n", arg.c_str());
+            std::fprintf(stderr, "cobaltrix-cli: unknown option %s\n", PrintableText(arg).c_str());
             PrintUsage(stderr);
             return kExitUsage;
         } else if (HasJarExtension(arg)) {
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
             archives.push_back(MakeFullPath(arg));
             namedFiles = true;
         } else {
-            std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n", arg.c_str());
+            std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n",
+                         PrintableText(arg).c_str());
             namedFiles = true;
         }
     }

@@ -44,6 +44,14 @@ void RemoveRunFiles() {
 
 }  // namespace
 
+void NoteIfTempIsFull() {
+    constexpr std::int64_t kNearlyFull = 1 << 20;
+    const std::int64_t free = FreeSpace(tempFolder);
+    if (free >= 0 && free < kNearlyFull) {
+        LogPanel::Append("临时目录空间不足:\r\n  " + PrintableText(tempFolder) + "\r\n", false);
+    }
+}
+
 bool HasJarExtension(std::string_view path) {
     return path.size() >= 4 && EqualsIgnoreCase(path.substr(path.size() - 4), ".jar");
 }
@@ -70,28 +78,43 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
     LogPanel::Clear();
     LogPanel::Append("Let's go...\r\n", true);
 
+    // The tools' command lines quote paths inside WorkFolder.
+    if (!QuotablePath(tempFolder)) {
+        LogPanel::Append("临时目录的路径中含有双引号，工具无法使用，请换一个TEMP:\r\n  " +
+                             PrintableText(tempFolder) + "\r\n",
+                         true);
+        return batch;
+    }
+    if (!PrepareTempFolder()) {
+        LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(tempFolder) + "\r\n", true);
+        return batch;
+    }
     FileLock lock;
     switch (lock.TryAcquire(LockPath())) {
         case FileLock::Result::Acquired: break;
         case FileLock::Result::HeldElsewhere:
-            LogPanel::Append("另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " + tempFolder + "\r\n",
-                             true);
+            LogPanel::Append(
+                "另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " + PrintableText(tempFolder) + "\r\n",
+                true);
             return batch;
         case FileLock::Result::CannotOpen:
-            LogPanel::Append("无法写入临时目录！\r\n  " + tempFolder + "\r\n", true);
+            LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(tempFolder) + "\r\n", true);
             return batch;
     }
 
     // Never empty a WorkFolder that is someone else's (or a link to one).
     if (PathExists(WorkFolder) && !IsOwnFolder(WorkFolder)) {
-        LogPanel::Append("无法写入临时目录！\r\n  " + WorkFolder + "\r\n", true);
+        LogPanel::Append("无法写入临时目录！工作目录属于另一个用户或不是文件夹，请把TEMP设为您自己的目录:\r\n  " +
+                             PrintableText(WorkFolder) + "\r\n",
+                         true);
         return batch;
     }
     DeleteTree(WorkFolder);
     std::string toolProblem;
     if (!CreateWorkFolder() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
-        LogPanel::Append("无法写入临时目录！\r\n", true);
-        if (!toolProblem.empty()) LogPanel::Append(toolProblem, true);
+        LogPanel::Append("无法写入临时目录！\r\n", false);
+        NoteIfTempIsFull();
+        LogPanel::Append(toolProblem, true);
         RemoveRunFiles();
         return batch;
     }
@@ -103,7 +126,7 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
     subfolderThisRun = TriStateThisRun(configRecord.outputToSubfolder, fileCount) ? 1 : 0;
 
     for (std::size_t i = 0; i < fileCount; ++i) {
-        observer.ShowCurrentFile(ShortenPathForDisplay(fileList[i]));
+        observer.ShowCurrentFile(ShortenPathForDisplay(PrintableText(fileList[i])));
         if (JarConversion::Run(fileList[i])) {
             batch.results[i] = 1;
             ++batch.successes;
@@ -122,7 +145,9 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
         LogPanel::Append(listSuccesses ? "成功处理了以下文件:\r\n" : "以下文件处理失败或没进行处理:\r\n",
                          false);
         for (std::size_t i = 0; i < fileCount; ++i) {
-            if ((batch.results[i] == 1) == listSuccesses) LogPanel::Append(fileList[i] + "\r\n", false);
+            if ((batch.results[i] == 1) == listSuccesses) {
+                LogPanel::Append(PrintableText(fileList[i]) + "\r\n", false);
+            }
         }
     }
     char summary[128];

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 std::optional<std::string> GetEnvironment(const char* name) {
@@ -44,3 +45,5 @@ std::string FindProgramInPath(const std::string& program) {
     }
     return {};
 }
+
+std::string PrivateTempFolder() { return "/tmp/cobaltrix-" + std::to_string(geteuid()); }

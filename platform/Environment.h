@@ -16,3 +16,7 @@ std::string ExecutableFolder();
 // Full path of `program` found in PATH (or `program` itself when it holds a
 // '/' and is executable); empty when there is none.
 std::string FindProgramInPath(const std::string& program);
+
+// A temporary folder for this user alone, for when the environment names
+// none: a shared "/tmp" would make users lock each other out.
+std::string PrivateTempFolder();

@@ -1,5 +1,6 @@
 // The headless front end as a user runs it: a real process with arguments,
 // standard output, exit status and Ctrl+C.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "TempFolder.h"
+#include "TerminalRun.h"
 #include "app/ConfigRecord.h"
 #include "platform/Process.h"
 
@@ -130,4 +132,26 @@ TEST_F(CliTest, CtrlCStopsBetweenArchives) {
     // The smaller group is listed: here the one archive that converted.
     EXPECT_NE(std::string::npos, output.find("成功处理了以下文件:\n" + games / "a.jar\n")) << output;
     EXPECT_NE(std::string::npos, output.find("一共处理了 3 个文件，成功 1 个")) << output;
+}
+
+TEST_F(CliTest, EncryptedArchiveIsRefusedWithoutWaitingOnTheTerminal) {
+    std::ofstream(games / "a.class") << "x";
+    const std::string command = "cd " + games.Path() + " && zip -q -P pw locked.jar a.class";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    const std::string settings = WriteSettings();
+    const std::string out = temp / "out.txt";
+    const std::string game = games / "locked.jar";
+    // The program itself runs on the terminal, as from a shell.
+    const int status = RunInTerminal(
+        [&] {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execl(COBALTRIX_CLI, COBALTRIX_CLI, "--settings", settings.c_str(), game.c_str(), nullptr);
+            return 100;
+        },
+        30);
+    output = Slurp(out);
+    EXPECT_EQ(1, status) << "-1: it hung\n" << output;
+    EXPECT_NE(std::string::npos, output.find("压缩包已加密")) << output;
 }
