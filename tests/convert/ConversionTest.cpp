@@ -437,7 +437,8 @@ TEST_F(ConversionTest, ArchivesTheScreenCannotReadAreNeverUnpacked) {
     // The entries are intact, but the directory is not where the end record
     // says: the unarchiver would search and unpack whatever it found.
     std::string bytes = BuildZip({{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
-    bytes[bytes.size() - 6] ^= 0x40;  // the directory's offset
+    bytes[bytes.size() - 6] ^= 0x40;                         // the directory's offset
+    bytes.insert(bytes.size() - 22, std::string(64, 'z'));  // and where the end record implies
     std::ofstream(source + "lost.jar", std::ios::binary) << bytes;
     bool unpacked = false;
     SetMessagePump([&] { unpacked = unpacked || PathExists(WorkFolder + "lost.jar"); });
