@@ -44,6 +44,16 @@ void InitProcessFolders() {
     sevenZipProgram = WorkFolder + "7za.exe";
 }
 
+void MoveWorkFolder(const std::string& folder) {
+    const bool kzip = packerProgram == kzipProgram;
+    const bool sevenZip = packerProgram == sevenZipProgram;
+    WorkFolder = folder;
+    kzipProgram = WorkFolder + "zip.com";
+    sevenZipProgram = WorkFolder + "7za.exe";
+    if (kzip) packerProgram = kzipProgram;
+    if (sevenZip) packerProgram = sevenZipProgram;
+}
+
 namespace {
 // Static initialisation: before any window exists and before the settings are read.
 const bool foldersInitialised = (InitProcessFolders(), true);

@@ -35,6 +35,10 @@ void InitProcessFolders();
 // link, is not a folder or belongs to another user counts as one that
 // cannot be created.
 bool CreateWorkFolder();
+// Makes `folder` the WorkFolder for the time being (a pinned path of the
+// same folder), with the tool paths and the selected packer following it.
+void MoveWorkFolder(const std::string& folder);
+
 // Creates tempFolder when it is this user's private default (mode 0700);
 // false when that fails.
 bool PrepareTempFolder();

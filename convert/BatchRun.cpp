@@ -34,12 +34,53 @@ bool TriStateThisRun(std::int32_t setting, std::size_t fileCount) {
     return setting == TRI_ON || (setting == TRI_MULTI_FILE && fileCount > 1);
 }
 
-void RemoveRunFiles() {
+// Removes WorkFolder. Where others could swap the folders on its way, it
+// is emptied through a pinned path first, so that what is removed is the
+// folder that was checked; by name, then, only an empty folder can go.
+bool RemoveWorkFolder() {
+    if (!PathCanBeSwapped(WorkFolder)) return DeleteTree(WorkFolder);
+    const std::string pinned = PinFolder(WorkFolder);
+    if (pinned.empty()) return false;
+    EmptyFolder(pinned);
+    UnpinFolder(pinned);
+    return RemoveEmptyFolder(WorkFolder);
+}
+
+// For the length of a run, a WorkFolder whose path others could swap (a
+// TEMP inside a folder another user may write) is used through a pinned
+// path, so every file of the run is opened in the folder that was checked.
+class WorkFolderPin {
+public:
+    ~WorkFolderPin() { Release(); }
+    bool Pin() {
+        if (!PathCanBeSwapped(WorkFolder)) return true;
+        named_ = WorkFolder;
+        pinned_ = PinFolder(WorkFolder);
+        if (pinned_.empty()) return false;
+        MoveWorkFolder(pinned_);
+        return true;
+    }
+    void Release() {
+        if (pinned_.empty()) return;
+        MoveWorkFolder(named_);
+        UnpinFolder(pinned_);
+        pinned_.clear();
+    }
+
+private:
+    std::string named_;
+    std::string pinned_;
+};
+
+void RemoveRunFiles(WorkFolderPin& pin) {
     DeleteFileAt(WorkFolder + kHelperPackage);
     DeleteFileAt(WorkFolder + "unzip.com");
     DeleteFileAt(kzipProgram);
     DeleteFileAt(sevenZipProgram);
-    DeleteTree(WorkFolder);
+    // Through the run's own path: the folder's name may lead elsewhere by now.
+    EmptyFolder(WorkFolder);
+    pin.Release();
+    RemoveWorkFolder();
 }
 
 }  // namespace
@@ -109,13 +150,14 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
                          true);
         return batch;
     }
-    DeleteTree(WorkFolder);
+    RemoveWorkFolder();
     std::string toolProblem;
-    if (!CreateWorkFolder() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
+    WorkFolderPin pin;
+    if (!CreateWorkFolder() || !pin.Pin() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
         LogPanel::Append("无法写入临时目录！\r\n", false);
         NoteIfTempIsFull();
         LogPanel::Append(toolProblem, true);
-        RemoveRunFiles();
+        RemoveRunFiles(pin);
         return batch;
     }
     batch.started = true;
@@ -156,12 +198,12 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
     LogPanel::Append(summary, true);
     if (!overflowLog.empty()) LogPanel::Append("按住Ctrl左键点击窗体可查看完整的log", true);
 
-    RemoveRunFiles();
+    RemoveRunFiles(pin);
     return batch;
 }
 
 bool RemoveWorkFolderIfUnused() {
     FileLock lock;
     if (lock.TryAcquire(LockPath()) != FileLock::Result::Acquired) return false;
-    return IsOwnFolder(WorkFolder) && DeleteTree(WorkFolder);
+    return IsOwnFolder(WorkFolder) && RemoveWorkFolder();
 }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,75 @@ std::uint64_t FolderTreeSize(const std::string& folder, std::uint64_t stopAbove)
         [](int, const std::string&) {});
     close(fd);
     return total;
+}
+
+bool EmptyFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    WalkTree(
+        fd,
+        [](int at, const std::string& entry, const struct stat& st) {
+            if (!S_ISDIR(st.st_mode)) unlinkat(at, entry.c_str(), 0);
+            return true;
+        },
+        [](int at, const std::string& entry) { unlinkat(at, entry.c_str(), AT_REMOVEDIR); });
+    const bool empty = NamesIn(fd).empty();
+    close(fd);
+    return empty;
+}
+
+bool PathCanBeSwapped(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return true;
+    char* resolved = realpath(slash == 0 ? "/" : path.substr(0, slash).c_str(), nullptr);
+    if (resolved == nullptr) return true;
+    std::string chain = resolved;
+    free(resolved);
+    if (chain.back() != '/') chain += '/';
+    chain += path.substr(slash + 1);
+
+    const uid_t me = geteuid();
+    std::size_t end = 0;  // the current folder is chain[0, end], "/" first
+    while (end < chain.size()) {
+        const std::string current = end == 0 ? "/" : chain.substr(0, end);
+        std::size_t next = chain.find('/', end + 1);
+        if (next == std::string::npos) next = chain.size();
+        struct stat dir;
+        if (stat(current.c_str(), &dir) != 0) return true;
+        if (dir.st_uid != 0 && dir.st_uid != me) return true;
+        const bool othersWrite =
+            (dir.st_mode & S_IWOTH) != 0 || ((dir.st_mode & S_IWGRP) != 0 && dir.st_gid != 0);
+        if (othersWrite) {
+            // In a sticky folder only an entry's owner may move it.
+            if ((dir.st_mode & S_ISVTX) == 0) return true;
+            struct stat entry;
+            const std::string step = chain.substr(0, next);
+            if (lstat(step.c_str(), &entry) == 0 && entry.st_uid != 0 && entry.st_uid != me) return true;
+        }
+        end = next;
+    }
+    return false;
+}
+
+std::string PinFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+        close(fd);
+        return {};
+    }
+    return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd) + "/";
+}
+
+void UnpinFolder(const std::string& pinned) {
+    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
+    if (pinned.compare(0, prefix.size(), prefix) != 0) return;
+    close(std::atoi(pinned.c_str() + prefix.size()));
 }
 
 bool IsOwnFolder(const std::string& path) {

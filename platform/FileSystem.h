@@ -74,6 +74,21 @@ bool RemoveFolderTree(const std::string& folder);
 // links. Counting stops once the total passes `stopAbove`. 0 when the
 // folder cannot be opened.
 std::uint64_t FolderTreeSize(const std::string& folder, std::uint64_t stopAbove = UINT64_MAX);
+// True when someone other than this user and root could rename or replace
+// a folder on the way to `folder`, or `folder` itself: a folder on the way
+// that another user owns or may write (a sticky one only when the next
+// step is not this user's or root's). Links on the way are resolved first.
+bool PathCanBeSwapped(const std::string& folder);
+// Holds this user's private folder `folder` (not a link) open and returns a
+// path that reaches it through the open handle, ending in '/': whatever is
+// done to the folders on the way afterwards, the path leads to the folder
+// that was checked. "" when `folder` is not such a folder. UnpinFolder
+// closes the handle.
+std::string PinFolder(const std::string& folder);
+void UnpinFolder(const std::string& pinned);
+// Removes everything inside `folder` (following links on the way to it,
+// as a pinned path needs, but none inside it). True when it is empty then.
+bool EmptyFolder(const std::string& folder);
 // True when `path` is a real folder (not a link) owned by this user.
 bool IsOwnFolder(const std::string& path);
 // Gives the owner read and write access (and search access to a folder),

@@ -573,3 +573,34 @@ TEST_F(ConversionTest, HostileNamesAndSourcesAreRefusedClearly) {
     EXPECT_EQ(std::string::npos, log.find('\x1b')) << "no raw escape in the log";
     EXPECT_EQ(std::string::npos, log.find('\x07'));
 }
+
+TEST_F(ConversionTest, AWorkFolderSwappedDuringTheRunIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the temporary folder to another user";
+    // TEMP inside a folder that another user owns and may change at will.
+    const std::string theirs = temp / "theirs/";
+    fs::create_directories(theirs);
+    ASSERT_EQ(0, chown(theirs.c_str(), 65534, 65534));
+    setenv("TEMP", theirs.c_str(), 1);
+    InitProcessFolders();
+    SelectPacker(false);
+    TempFolder outside;
+
+    // Once the run has checked its WorkFolder, they put a link in its place.
+    class SwappingObserver : public RecordingObserver {
+    public:
+        std::string named, outside;
+        void ShowCurrentFile(const std::string& text) override {
+            RecordingObserver::ShowCurrentFile(text);
+            fs::rename(named, named.substr(0, named.size() - 1) + ".moved");
+            fs::create_directory_symlink(outside, named.substr(0, named.size() - 1));
+        }
+    } swapping;
+    swapping.named = WorkFolder;
+    swapping.outside = outside.Path();
+    const std::string game = AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
+    const BatchResult result = RunBatch({game}, swapping);
+    log = view.GetText();
+    EXPECT_EQ(1, result.successes) << log;
+    EXPECT_TRUE(fs::is_empty(outside.Path())) << "nothing was written through the link";
+    EXPECT_TRUE(fs::is_symlink(theirs + "Tarnlock"));
+}
