@@ -197,7 +197,8 @@ ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
     // whatever the count says: so does the screen.
     std::size_t count = 0;
     while (at < end && bytes.Has(at, 4) && bytes.U32(at) == kDirectoryHeaderSignature) {
-        if (!bytes.Has(at, kDirectoryHeaderSize)) return result;
+        // A header cut short: the unarchiver would give up on the directory.
+        if (!bytes.Has(at, kDirectoryHeaderSize)) return {};
         const std::uint16_t flags = bytes.U16(at + 8);
         const std::uint16_t method = bytes.U16(at + 10);
         const std::uint32_t unpacked = bytes.U32(at + 24);
@@ -205,9 +206,7 @@ ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
         const std::size_t extraLength = bytes.U16(at + 30);
         const std::size_t commentLength = bytes.U16(at + 32);
         const std::uint32_t externalAttributes = bytes.U32(at + 38);
-        if (!bytes.Has(at + kDirectoryHeaderSize, nameLength + extraLength + commentLength)) {
-            return result;
-        }
+        if (!bytes.Has(at + kDirectoryHeaderSize, nameLength + extraLength + commentLength)) return {};
         const std::string_view headerName = bytes.Text(at + kDirectoryHeaderSize, nameLength);
         std::string unicodeName;
         bool unicodeUsed = false;

@@ -155,3 +155,13 @@ TEST_F(CliTest, EncryptedArchiveIsRefusedWithoutWaitingOnTheTerminal) {
     EXPECT_EQ(1, status) << "-1: it hung\n" << output;
     EXPECT_NE(std::string::npos, output.find("压缩包已加密")) << output;
 }
+
+TEST_F(CliTest, ControlCharactersInNamesNeverReachTheTerminalRaw) {
+    // A folder named with a sequence that would clear the screen.
+    const std::string folder = games / "x\x1b[2J";
+    fs::create_directories(folder);
+    fs::copy_file(COBALTRIX_DEMO_JAR, folder + "/game.jar");
+    EXPECT_EQ(0, Run({"--settings", WriteSettings(), folder + "/game.jar"})) << output;
+    EXPECT_EQ(std::string::npos, output.find('\x1b'));
+    EXPECT_NE(std::string::npos, output.find("x\\x1B[2J/game_new.jar")) << output;
+}

@@ -120,13 +120,24 @@ TEST(ArchiveScreen, FindsNoDirectoryInDamagedOrForeignBytes) {
         {"text", "this is not an archive at all, just words"},
         {"directory past the end", good.substr(40)},
         {"cut in the end record", good.substr(0, good.size() - 5)},
+        // Found by fuzzing: the entries read before the cut were listed.
+        {"a directory header running past the end", [] {
+             std::string b = BuildZip({kManifest, {"a.class", "x"}});
+             const std::size_t last = b.rfind("PK\x01\x02");
+             b[last + 28] = '\xFF';  // the name's length
+             return b;
+         }()},
         {"a damaged directory header", [&] {
              std::string b = good;
              b[b.rfind("PK\x01\x02") + 3] = 3;
              return b;
          }()},
     };
-    for (const auto& c : cases) EXPECT_EQ(ArchiveVerdict::NotReadable, Screen(c.bytes).verdict) << c.what;
+    for (const auto& c : cases) {
+        const ArchiveScreenResult r = Screen(c.bytes);
+        EXPECT_EQ(ArchiveVerdict::NotReadable, r.verdict) << c.what;
+        EXPECT_TRUE(r.entries.empty()) << c.what;
+    }
 }
 
 TEST(ArchiveScreen, ReadsFilesButNotLinksOrGiants) {
