@@ -82,12 +82,14 @@ bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
     if (settings.writeMainJad != 0) LogPanel::Append("已生成jad文件.\r\n", true);
 
     const SecondDescriptorName second = SecondDescriptorPath(job, table.midletName);
+    bool secondFailed = false;
     if (settings.writeSecondJad == 0) {
         // A copy left by an earlier conversion would describe an old archive.
         if (second.changed && PathExists(second.path)) DeleteFileAt(second.path);
     } else {
         if (second.changed && !ReplaceFileContents(second.path, text.data(), text.size())) {
             // Named with the path, and not followed by the success line.
+            secondFailed = true;
             LogPanel::Append("无法创建第二jad文件", false);
             LogPanel::Append(":\r\n  " + second.path + "\r\n", true);
         } else {
@@ -95,6 +97,7 @@ bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
         }
     }
 
-    if (settings.writeMainJad == 0 && second.changed) DeleteFileAt(mainPath);
+    // The main descriptor stays when the second, meant to replace it, failed.
+    if (settings.writeMainJad == 0 && second.changed && !secondFailed) DeleteFileAt(mainPath);
     return true;
 }

@@ -233,7 +233,7 @@ bool Run(const std::string& sourcePath) {
     }
 
     // The packer writes its output under this name beside the job folders.
-    if (name == PACKER_OUTPUT_NAME) {
+    if (EqualsIgnoreCase(name, PACKER_OUTPUT_NAME)) {
         LogPanel::Append(std::string("拒绝处理：文件名与本程序的临时文件") + PACKER_OUTPUT_NAME +
                              "同名，请改名后再试\r\n",
                          false);
