@@ -63,4 +63,6 @@ bool PrepareTempFolder() {
     return !tempFolderIsPrivateDefault || CreatePrivateFolder(tempFolder);
 }
 
-bool CreateWorkFolder() { return PrepareTempFolder() && CreatePrivateFolder(WorkFolder); }
+bool CreateWorkFolder() {
+    return PrepareTempFolder() && CreatePrivateFolder(WorkFolder);
+}

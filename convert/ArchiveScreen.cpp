@@ -56,7 +56,9 @@ std::uint32_t Crc32(std::string_view text) {
         return t;
     }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char ch : text) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    for (const char ch : text) {
+        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    }
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -206,7 +208,9 @@ ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
         const std::size_t extraLength = bytes.U16(at + 30);
         const std::size_t commentLength = bytes.U16(at + 32);
         const std::uint32_t externalAttributes = bytes.U32(at + 38);
-        if (!bytes.Has(at + kDirectoryHeaderSize, nameLength + extraLength + commentLength)) return {};
+        if (!bytes.Has(at + kDirectoryHeaderSize, nameLength + extraLength + commentLength)) {
+            return {};
+        }
         const std::string_view headerName = bytes.Text(at + kDirectoryHeaderSize, nameLength);
         std::string unicodeName;
         bool unicodeUsed = false;
@@ -215,7 +219,9 @@ ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
         // Whichever name the unarchiver settles on, both must be safe.
         if (std::string why = NameRefusal(headerName); !why.empty()) return Refuse(std::move(why));
         if (hasUnicode) {
-            if (std::string why = NameRefusal(unicodeName); !why.empty()) return Refuse(std::move(why));
+            if (std::string why = NameRefusal(unicodeName); !why.empty()) {
+                return Refuse(std::move(why));
+            }
         }
         const std::string name = unicodeUsed ? unicodeName : std::string(headerName);
         // Whatever system the entry claims to come from, a link's file type
@@ -225,7 +231,8 @@ ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
             return Refuse("拒绝处理：压缩包中含有符号链接:\r\n  " + Shown(name) + "\r\n");
         }
         // The unarchiver would ask for a password on the terminal.
-        if ((flags & (kFlagEncrypted | kFlagStrongEncryption)) != 0 || method == kMethodAesEncrypted) {
+        if ((flags & (kFlagEncrypted | kFlagStrongEncryption)) != 0 ||
+            method == kMethodAesEncrypted) {
             return Refuse("拒绝处理：压缩包已加密，无法解压:\r\n  " + Shown(name) + "\r\n");
         }
         if (unpacked == 0xFFFFFFFF) {

@@ -34,8 +34,8 @@ enum class ArchiveVerdict {
 
 // One entry as the unarchiver will unpack it.
 struct ScreenedEntry {
-    std::string name;         // the name it will use (a Unicode path field's, when valid)
-    std::uint64_t size = 0;   // the uncompressed size the directory claims
+    std::string name;        // the name it will use (a Unicode path field's, when valid)
+    std::uint64_t size = 0;  // the uncompressed size the directory claims
 };
 
 struct ArchiveScreenResult {

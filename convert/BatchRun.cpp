@@ -134,9 +134,9 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
     switch (lock.TryAcquire(LockPath())) {
         case FileLock::Result::Acquired: break;
         case FileLock::Result::HeldElsewhere:
-            LogPanel::Append(
-                "另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " + PrintableText(tempFolder) + "\r\n",
-                true);
+            LogPanel::Append("另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " +
+                                 PrintableText(tempFolder) + "\r\n",
+                             true);
             return batch;
         case FileLock::Result::CannotOpen:
             LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(tempFolder) + "\r\n", true);
@@ -145,15 +145,17 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
 
     // Never empty a WorkFolder that is someone else's (or a link to one).
     if (PathExists(WorkFolder) && !IsOwnFolder(WorkFolder)) {
-        LogPanel::Append("无法写入临时目录！工作目录属于另一个用户或不是文件夹，请把TEMP设为您自己的目录:\r\n  " +
-                             PrintableText(WorkFolder) + "\r\n",
-                         true);
+        const std::string line =
+            "无法写入临时目录！工作目录属于另一个用户或不是文件夹，"
+            "请把TEMP设为您自己的目录:\r\n  ";
+        LogPanel::Append(line + PrintableText(WorkFolder) + "\r\n", true);
         return batch;
     }
     RemoveWorkFolder();
     std::string toolProblem;
     WorkFolderPin pin;
-    if (!CreateWorkFolder() || !pin.Pin() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
+    if (!CreateWorkFolder() || !pin.Pin() || !ProvideToolFiles(toolProblem) ||
+        !WriteHelperPackage()) {
         LogPanel::Append("无法写入临时目录！\r\n", false);
         NoteIfTempIsFull();
         LogPanel::Append(toolProblem, true);

@@ -63,8 +63,8 @@ SecondDescriptorName SecondDescriptorPath(const DescriptorJob& job, std::string_
     return result;
 }
 
-bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
-                      AttributeTable& table, const std::function<bool()>& placeArchive) {
+bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings, AttributeTable& table,
+                      const std::function<bool()>& placeArchive) {
     table.Set(SLOT_JAR_SIZE, FixedSlotName(SLOT_JAR_SIZE), std::to_string(job.outputSize));
     std::string fileName = job.outputPath.substr(FilePartStart(job.outputPath));
     AnsiToUtf8(fileName);

@@ -27,8 +27,7 @@ struct DescriptorJob {
 // fails. The main descriptor is written in full before `placeArchive`
 // puts the archive in place and only then takes its name, so a failure
 // leaves the older archive and its descriptor as they were.
-bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
-                      AttributeTable& table,
+bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings, AttributeTable& table,
                       const std::function<bool()>& placeArchive = {});
 
 // `path` up to its file part's last "." (the whole path when there is none)

@@ -2,6 +2,7 @@
 // between them. Every step reports to the log; nothing asks the user.
 #include "convert/JarConversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -120,11 +121,13 @@ bool UnpackArchive(const std::string& path, const std::string& name) {
             LogPanel::Append("拒绝处理：文件过大，不像是手机游戏\r\n", true);
             return false;
         case CopyOutcome::TargetFull:
-            LogPanel::Append("临时目录空间不足，无法复制源文件:\r\n  " + PrintableText(tempFolder) + "\r\n",
-                             false);
+            LogPanel::Append(
+                "临时目录空间不足，无法复制源文件:\r\n  " + PrintableText(tempFolder) + "\r\n",
+                false);
             return false;
         case CopyOutcome::TargetUnwritable:
-            LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(WorkFolder) + "\r\n", false);
+            LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(WorkFolder) + "\r\n",
+                             false);
             return false;
         case CopyOutcome::SourceUnreadable:
             // What the unarchiver would have found: nothing to unpack.
@@ -136,8 +139,9 @@ bool UnpackArchive(const std::string& path, const std::string& name) {
         DeleteFileAt(copy);
         // Without a directory the unarchiver would search the file for
         // one, and unpack whatever it found.
-        LogPanel::Append(screen.verdict == ArchiveVerdict::Refused ? screen.reason
-                                                                   : "解压错误，或者不是可识别的.jar格式",
+        LogPanel::Append(screen.verdict == ArchiveVerdict::Refused
+                             ? screen.reason
+                             : "解压错误，或者不是可识别的.jar格式",
                          screen.verdict == ArchiveVerdict::Refused);
         return false;
     }
@@ -146,7 +150,8 @@ bool UnpackArchive(const std::string& path, const std::string& name) {
     DeleteTree(JobFolder);
     if (PathExists(JobFolder)) {
         DeleteFileAt(copy);
-        LogPanel::Append("无法清空临时目录，放弃处理:\r\n  " + PrintableText(JobFolder) + "\r\n", false);
+        LogPanel::Append("无法清空临时目录，放弃处理:\r\n  " + PrintableText(JobFolder) + "\r\n",
+                         false);
         return false;
     }
 
@@ -154,8 +159,8 @@ bool UnpackArchive(const std::string& path, const std::string& name) {
     // entries really hold. The copy and the job folder together stay within
     // the budget, watched while the unarchiver runs; no single file may
     // pass it either, which stops a lone giant file at once.
-    const std::int64_t copySize = FileSize(copy);
-    const std::uint64_t room = MAX_UNPACKED_BYTES - static_cast<std::uint64_t>(std::max<std::int64_t>(copySize, 0));
+    const std::int64_t copySize = std::max<std::int64_t>(FileSize(copy), 0);
+    const std::uint64_t room = MAX_UNPACKED_BYTES - static_cast<std::uint64_t>(copySize);
     ToolBounds bounds;
     bounds.maxFileBytes = room;
     bounds.watch = [&] { return FolderTreeSize(JobFolder, room) < room; };
@@ -169,15 +174,18 @@ bool UnpackArchive(const std::string& path, const std::string& name) {
     }
     if (bounds.exceeded || FolderTreeSize(JobFolder, room) >= room) {
         DeleteTree(JobFolder);
-        LogPanel::Append("拒绝处理：解压后超过256MB（压缩包中记录的大小不实），不像是手机游戏\r\n", true);
+        LogPanel::Append("拒绝处理：解压后超过256MB（压缩包中记录的大小不实），不像是手机游戏\r\n",
+                         true);
         return false;
     }
     if (const std::string unsafe = FindUnsafeEntry(JobFolder, "", 0); !unsafe.empty()) {
-        LogPanel::Append("拒绝处理：压缩包中含有符号链接:\r\n  " + PrintableText(unsafe) + "\r\n", true);
+        LogPanel::Append("拒绝处理：压缩包中含有符号链接:\r\n  " + PrintableText(unsafe) + "\r\n",
+                         true);
         return false;
     }
     if (unzipStatus == kUnzipDiskFull) {
-        LogPanel::Append("临时目录空间不足，解压失败:\r\n  " + PrintableText(tempFolder) + "\r\n", false);
+        LogPanel::Append("临时目录空间不足，解压失败:\r\n  " + PrintableText(tempFolder) + "\r\n",
+                         false);
         return false;
     }
     if (!NormaliseManifestPath()) {
@@ -188,7 +196,8 @@ bool UnpackArchive(const std::string& path, const std::string& name) {
     // not unpack completely is a failure, not a conversion.
     if (unzipStatus > kUnzipWarningsOnly) {
         char line[96];
-        std::snprintf(line, sizeof line, "解压不完整（unzip退出码 %d），压缩包可能已损坏\r\n", unzipStatus);
+        std::snprintf(line, sizeof line, "解压不完整（unzip退出码 %d），压缩包可能已损坏\r\n",
+                      unzipStatus);
         LogPanel::Append(line, false);
         return false;
     }
@@ -221,9 +230,9 @@ bool Run(const std::string& sourcePath) {
 
     if (!HasJarExtension(name)) return false;
 
-    LogPanel::Append(
-        "\r\n=======================================\r\n开始处理:\r\n  " + PrintableText(path) + "\r\n\r\n",
-        true);
+    LogPanel::Append("\r\n=======================================\r\n开始处理:\r\n  " +
+                         PrintableText(path) + "\r\n\r\n",
+                     true);
 
     // A '"' would end the quotes of the unpack command line early, and a
     // line break in the name would add lines to the descriptors.
@@ -330,7 +339,8 @@ bool Run(const std::string& sourcePath) {
             LogPanel::Append("无法创建文件:\r\n  " + PrintableText(path) + "\r\n", false);
             return false;
         }
-        LogPanel::Append("\r\n转换完成。请使用以下文件:\r\n  " + PrintableText(path) + "\r\n", true);
+        LogPanel::Append("\r\n转换完成。请使用以下文件:\r\n  " + PrintableText(path) + "\r\n",
+                         true);
         return true;
     };
 
@@ -339,7 +349,8 @@ bool Run(const std::string& sourcePath) {
     if (!WriteDescriptors(job, settings, *table, placeArchive)) {
         if (PathExists(staged)) {
             DeleteFileAt(staged);
-            LogPanel::Append("无法创建文件:\r\n  " + PrintableText(DescriptorPathFor(path)) + "\r\n", false);
+            LogPanel::Append(
+                "无法创建文件:\r\n  " + PrintableText(DescriptorPathFor(path)) + "\r\n", false);
         }
         return false;
     }

@@ -46,4 +46,6 @@ std::string FindProgramInPath(const std::string& program) {
     return {};
 }
 
-std::string PrivateTempFolder() { return "/tmp/cobaltrix-" + std::to_string(geteuid()); }
+std::string PrivateTempFolder() {
+    return "/tmp/cobaltrix-" + std::to_string(geteuid());
+}

@@ -7,9 +7,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -143,8 +143,8 @@ CopyOutcome CopyOpenFile(int in, int out, std::uint64_t maxBytes) {
 // Opens a source for copying: a regular file only, and never waiting for
 // a writer (a named pipe would block the open).
 int OpenCopySource(const std::string& from, bool followLink) {
-    const int in = open(from.c_str(),
-                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    const int in =
+        open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (in < 0) return -1;
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -177,7 +177,8 @@ CopyOutcome CopyFile(const std::string& from, const std::string& to, bool failIf
 // A new empty file beside `path`, with a name no one else uses; -1 on failure.
 int CreateTemporaryBeside(const std::string& path, std::string& temp) {
     const std::string folder = FolderOf(path);
-    const std::string pattern = (folder.back() == '/' ? folder : folder + "/") + ".cobaltrix-XXXXXX";
+    const std::string pattern =
+        (folder.back() == '/' ? folder : folder + "/") + ".cobaltrix-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -454,7 +455,9 @@ bool PathCanBeSwapped(const std::string& folder) {
             if ((dir.st_mode & S_ISVTX) == 0) return true;
             struct stat entry;
             const std::string step = chain.substr(0, next);
-            if (lstat(step.c_str(), &entry) == 0 && entry.st_uid != 0 && entry.st_uid != me) return true;
+            if (lstat(step.c_str(), &entry) == 0 && entry.st_uid != 0 && entry.st_uid != me) {
+                return true;
+            }
         }
         end = next;
     }

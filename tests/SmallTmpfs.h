@@ -13,10 +13,12 @@
 class SmallTmpfs {
 public:
     explicit SmallTmpfs(std::size_t bytes) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cobaltrix-tmpfs-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cobaltrix-tmpfs-XXXXXX").string();
         path_ = std::string(mkdtemp(pattern.data())) + "/";
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-        mounted_ = geteuid() == 0 && mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        mounted_ =
+            geteuid() == 0 && mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
     ~SmallTmpfs() {
         if (mounted_) umount2(path_.c_str(), MNT_DETACH);

@@ -52,10 +52,12 @@ inline std::string DeflatedZeros(std::size_t count) {
 // An extra field that gives an entry the UTF-8 name `name` (Info-ZIP's
 // Unicode path field), checked against the header name `headerName`.
 inline std::string UnicodePathField(const std::string& headerName, const std::string& name) {
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(headerName.data()), static_cast<uInt>(headerName.size())));
+    const auto crc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(headerName.data()),
+                                         static_cast<uInt>(headerName.size())));
     const auto size = static_cast<std::uint32_t>(5 + name.size());
-    std::string f = {'\x75', '\x70', static_cast<char>(size & 0xFF), static_cast<char>(size >> 8), '\x01'};
+    std::string f = {'\x75', '\x70', static_cast<char>(size & 0xFF), static_cast<char>(size >> 8),
+                     '\x01'};
     for (int i = 0; i < 4; ++i) f += static_cast<char>(crc >> (8 * i) & 0xFF);
     return f + name;
 }
@@ -78,14 +80,16 @@ inline std::string BuildZip(const std::vector<ZipFixtureEntry>& entries, long cl
         const std::uint32_t claimed = e.claimedSize == UINT32_MAX ? size : e.claimedSize;
         const auto offset = static_cast<std::uint32_t>(out.size());
         u32(out, 0x04034b50);
-        u16(out, e.method == 8 ? 20 : 10), u16(out, e.flags), u16(out, e.method), u16(out, 0), u16(out, 0x21);
+        u16(out, e.method == 8 ? 20 : 10), u16(out, e.flags), u16(out, e.method), u16(out, 0),
+            u16(out, 0x21);
         u32(out, crc), u32(out, size), u32(out, claimed);
         u16(out, static_cast<std::uint32_t>(e.name.size())), u16(out, 0);
         out += e.name + e.data;
 
         u32(directory, 0x02014b50);
         u16(directory, static_cast<std::uint32_t>(e.host) << 8 | 0x1E);  // made by, version 3.0
-        u16(directory, e.method == 8 ? 20 : 10), u16(directory, e.flags), u16(directory, e.method), u16(directory, 0), u16(directory, 0x21);
+        u16(directory, e.method == 8 ? 20 : 10), u16(directory, e.flags), u16(directory, e.method),
+            u16(directory, 0), u16(directory, 0x21);
         u32(directory, crc), u32(directory, size), u32(directory, claimed);
         u16(directory, static_cast<std::uint32_t>(e.name.size()));
         u16(directory, static_cast<std::uint32_t>(e.extra.size())), u16(directory, 0);

@@ -147,7 +147,8 @@ TEST_F(CliTest, EncryptedArchiveIsRefusedWithoutWaitingOnTheTerminal) {
             const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
-            execl(COBALTRIX_CLI, COBALTRIX_CLI, "--settings", settings.c_str(), game.c_str(), nullptr);
+            execl(COBALTRIX_CLI, COBALTRIX_CLI, "--settings", settings.c_str(), game.c_str(),
+                  nullptr);
             return 100;
         },
         30);

@@ -18,7 +18,8 @@ void Check(bool condition) {
 
 bool ClimbsOut(std::string_view name) {
     if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return true;
-    for (std::size_t at = name.find(".."); at != std::string_view::npos; at = name.find("..", at + 1)) {
+    for (std::size_t at = name.find(".."); at != std::string_view::npos;
+         at = name.find("..", at + 1)) {
         const bool startsPart = at == 0 || name[at - 1] == '/' || name[at - 1] == '\\';
         const bool endsPart = at + 2 == name.size() || name[at + 2] == '/' || name[at + 2] == '\\';
         if (startsPart && endsPart) return true;

@@ -31,37 +31,89 @@ TEST(ArchiveScreen, RefusesHostileEntriesAndAcceptsGames) {
     };
     const std::string longClass = "a/" + std::string(258, 'C') + ".class";
     const Case cases[] = {
-        {"a plain game", {kManifest, {"a/B.class", "x"}, {"a/b.class", "y"}}, ArchiveVerdict::Acceptable, ""},
-        {"a symbolic link", {kManifest, {"evil", "/etc/passwd", 0120777}}, ArchiveVerdict::Refused, "符号链接"},
+        {"a plain game",
+         {kManifest, {"a/B.class", "x"}, {"a/b.class", "y"}},
+         ArchiveVerdict::Acceptable,
+         ""},
+        {"a symbolic link",
+         {kManifest, {"evil", "/etc/passwd", 0120777}},
+         ArchiveVerdict::Refused,
+         "符号链接"},
         // The unarchiver makes links for entries from other systems too.
-        {"a link from host 5", {kManifest, {"evil", "/etc", 0120777, UINT32_MAX, 5}}, ArchiveVerdict::Refused, "符号链接"},
-        {"a link from host 16", {kManifest, {"evil", "/etc", 0120777, UINT32_MAX, 16}}, ArchiveVerdict::Refused, "符号链接"},
-        {"a link from host 30", {kManifest, {"evil", "/etc", 0120777, UINT32_MAX, 30}}, ArchiveVerdict::Refused, "符号链接"},
-        {"a DOS entry", {kManifest, {"a.class", "x", 0, UINT32_MAX, 0}}, ArchiveVerdict::Acceptable, ""},
-        {"an absolute path", {kManifest, {"/tmp/evil.class", "x"}}, ArchiveVerdict::Refused, "目录以外"},
-        {"a climb out", {kManifest, {"a/../../evil.class", "x"}}, ArchiveVerdict::Refused, "目录以外"},
-        {"a backslash climb", {kManifest, {"..\\evil.class", "x"}}, ArchiveVerdict::Refused, "目录以外"},
+        {"a link from host 5",
+         {kManifest, {"evil", "/etc", 0120777, UINT32_MAX, 5}},
+         ArchiveVerdict::Refused,
+         "符号链接"},
+        {"a link from host 16",
+         {kManifest, {"evil", "/etc", 0120777, UINT32_MAX, 16}},
+         ArchiveVerdict::Refused,
+         "符号链接"},
+        {"a link from host 30",
+         {kManifest, {"evil", "/etc", 0120777, UINT32_MAX, 30}},
+         ArchiveVerdict::Refused,
+         "符号链接"},
+        {"a DOS entry",
+         {kManifest, {"a.class", "x", 0, UINT32_MAX, 0}},
+         ArchiveVerdict::Acceptable,
+         ""},
+        {"an absolute path",
+         {kManifest, {"/tmp/evil.class", "x"}},
+         ArchiveVerdict::Refused,
+         "目录以外"},
+        {"a climb out",
+         {kManifest, {"a/../../evil.class", "x"}},
+         ArchiveVerdict::Refused,
+         "目录以外"},
+        {"a backslash climb",
+         {kManifest, {"..\\evil.class", "x"}},
+         ArchiveVerdict::Refused,
+         "目录以外"},
         {"a drive letter", {kManifest, {"C:evil.class", "x"}}, ArchiveVerdict::Refused, "目录以外"},
-        {"dots inside a name", {kManifest, {"a/..b/c..class", "x"}}, ArchiveVerdict::Acceptable, ""},
-        {"a bomb", {kManifest, {"big.bin", "x", 0100644, 200u << 20}, {"big2.bin", "x", 0100644, 100u << 20}},
-         ArchiveVerdict::Refused, "256MB"},
+        {"dots inside a name",
+         {kManifest, {"a/..b/c..class", "x"}},
+         ArchiveVerdict::Acceptable,
+         ""},
+        {"a bomb",
+         {kManifest, {"big.bin", "x", 0100644, 200u << 20}, {"big2.bin", "x", 0100644, 100u << 20}},
+         ArchiveVerdict::Refused,
+         "256MB"},
         // The unarchiver takes the name from a Unicode path field whose
         // check value fits; one that does not fit is refused all the same.
-        {"a climb in a Unicode path", {kManifest, {"ok.class", "x", 0100644, UINT32_MAX, 3,
-                                                   UnicodePathField("ok.class", "../evil.class")}},
-         ArchiveVerdict::Refused, "目录以外"},
-        {"an absolute stale Unicode path", {kManifest, {"ok.class", "x", 0100644, UINT32_MAX, 3,
-                                                        UnicodePathField("other", "/etc/evil")}},
-         ArchiveVerdict::Refused, "目录以外"},
-        {"an encrypted entry", {kManifest, {"a.class", "x", 0100644, UINT32_MAX, 3, "", 1}},
-         ArchiveVerdict::Refused, "加密"},
+        {"a climb in a Unicode path",
+         {kManifest,
+          {"ok.class", "x", 0100644, UINT32_MAX, 3, UnicodePathField("ok.class", "../evil.class")}},
+         ArchiveVerdict::Refused,
+         "目录以外"},
+        {"an absolute stale Unicode path",
+         {kManifest,
+          {"ok.class", "x", 0100644, UINT32_MAX, 3, UnicodePathField("other", "/etc/evil")}},
+         ArchiveVerdict::Refused,
+         "目录以外"},
+        {"an encrypted entry",
+         {kManifest, {"a.class", "x", 0100644, UINT32_MAX, 3, "", 1}},
+         ArchiveVerdict::Refused,
+         "加密"},
         {"a long class name", {kManifest, {longClass, "x"}}, ArchiveVerdict::Acceptable, ""},
-        {"a name of 4 KB", {kManifest, {std::string(4096, 'n'), "x"}}, ArchiveVerdict::Refused, "过长（4096字节）"},
-        {"a name with a NUL", {kManifest, {std::string("a.class\0../../x", 15), "x"}}, ArchiveVerdict::Refused, "空字符"},
-        {"deep but allowed", {kManifest, {Nested(MAX_ENTRY_DEPTH - 1), "x"}}, ArchiveVerdict::Acceptable, ""},
-        {"nested too deep", {kManifest, {Nested(MAX_ENTRY_DEPTH), "x"}}, ArchiveVerdict::Refused, "嵌套过深"},
-        {"control characters shown escaped", {kManifest, {"\x1b]0;x\x07", "/", 0120777}},
-         ArchiveVerdict::Refused, "\\x1B]0;x\\x07"},
+        {"a name of 4 KB",
+         {kManifest, {std::string(4096, 'n'), "x"}},
+         ArchiveVerdict::Refused,
+         "过长（4096字节）"},
+        {"a name with a NUL",
+         {kManifest, {std::string("a.class\0../../x", 15), "x"}},
+         ArchiveVerdict::Refused,
+         "空字符"},
+        {"deep but allowed",
+         {kManifest, {Nested(MAX_ENTRY_DEPTH - 1), "x"}},
+         ArchiveVerdict::Acceptable,
+         ""},
+        {"nested too deep",
+         {kManifest, {Nested(MAX_ENTRY_DEPTH), "x"}},
+         ArchiveVerdict::Refused,
+         "嵌套过深"},
+        {"control characters shown escaped",
+         {kManifest, {"\x1b]0;x\x07", "/", 0120777}},
+         ArchiveVerdict::Refused,
+         "\\x1B]0;x\\x07"},
     };
     for (const auto& c : cases) {
         const ArchiveScreenResult r = Screen(BuildZip(c.entries));
@@ -74,9 +126,11 @@ TEST(ArchiveScreen, RefusesHostileEntriesAndAcceptsGames) {
 }
 
 TEST(ArchiveScreen, ListsEntriesUnderTheNamesTheUnarchiverUses) {
-    const ArchiveScreenResult r = Screen(BuildZip(
-        {kManifest, {"u.class", "xy", 0100644, UINT32_MAX, 3, UnicodePathField("u.class", "\xE9\xAD\x94.class")},
-         {"v.class", "abc", 0100644, 1000, 3, UnicodePathField("stale", "w.class")}}));
+    const ArchiveScreenResult r = Screen(
+        BuildZip({kManifest,
+                  {"u.class", "xy", 0100644, UINT32_MAX, 3,
+                   UnicodePathField("u.class", "\xE9\xAD\x94.class")},
+                  {"v.class", "abc", 0100644, 1000, 3, UnicodePathField("stale", "w.class")}}));
     ASSERT_EQ(ArchiveVerdict::Acceptable, r.verdict) << r.reason;
     ASSERT_EQ(3u, r.entries.size());
     EXPECT_EQ("\xE9\xAD\x94.class", r.entries[1].name);
@@ -93,7 +147,8 @@ TEST(ArchiveScreen, ScreensEveryEntryWhateverTheCountSays) {
     for (std::size_t i = 0; i < many.size(); ++i) many[i].name = "f" + std::to_string(i);
     EXPECT_EQ(ArchiveVerdict::Acceptable, Screen(BuildZip(many, 1)).verdict);
     many.back() = {"link", "/etc", 0120777};
-    EXPECT_EQ(ArchiveVerdict::Refused, Screen(BuildZip(many, 1)).verdict) << "the last entry is screened";
+    EXPECT_EQ(ArchiveVerdict::Refused, Screen(BuildZip(many, 1)).verdict)
+        << "the last entry is screened";
 
     const ArchiveScreenResult r = Screen(BuildZip({kManifest, {"a", "x"}, {"b", "y"}}, 1));
     EXPECT_EQ(ArchiveVerdict::Refused, r.verdict);
@@ -121,13 +176,15 @@ TEST(ArchiveScreen, FindsNoDirectoryInDamagedOrForeignBytes) {
         {"directory past the end", good.substr(40)},
         {"cut in the end record", good.substr(0, good.size() - 5)},
         // Found by fuzzing: the entries read before the cut were listed.
-        {"a directory header running past the end", [] {
+        {"a directory header running past the end",
+         [] {
              std::string b = BuildZip({kManifest, {"a.class", "x"}});
              const std::size_t last = b.rfind("PK\x01\x02");
              b[last + 28] = '\xFF';  // the name's length
              return b;
          }()},
-        {"a damaged directory header", [&] {
+        {"a damaged directory header",
+         [&] {
              std::string b = good;
              b[b.rfind("PK\x01\x02") + 3] = 3;
              return b;

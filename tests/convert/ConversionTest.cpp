@@ -2,10 +2,10 @@
 // for the edge cases and hostile inputs, and the real games of the corpus.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -428,7 +428,8 @@ TEST_F(ConversionTest, LyingSizesAreStoppedWithinTheBudget) {
     const BatchResult result = Convert({giantGame, manyGame});
     SetMessagePump(nullptr);
     EXPECT_EQ(0, result.successes) << log;
-    EXPECT_TRUE(LogHasInOrder({"giant.jar", "拒绝处理：解压后超过256MB", "many.jar", "拒绝处理：解压后超过256MB"}))
+    EXPECT_TRUE(LogHasInOrder(
+        {"giant.jar", "拒绝处理：解压后超过256MB", "many.jar", "拒绝处理：解压后超过256MB"}))
         << log;
     EXPECT_LE(peak, MAX_UNPACKED_BYTES + (64u << 20)) << "the watch lets little pass between looks";
 }
@@ -437,7 +438,7 @@ TEST_F(ConversionTest, ArchivesTheScreenCannotReadAreNeverUnpacked) {
     // The entries are intact, but the directory is not where the end record
     // says: the unarchiver would search and unpack whatever it found.
     std::string bytes = BuildZip({{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
-    bytes[bytes.size() - 6] ^= 0x40;                         // the directory's offset
+    bytes[bytes.size() - 6] ^= 0x40;                        // the directory's offset
     bytes.insert(bytes.size() - 22, std::string(64, 'z'));  // and where the end record implies
     std::ofstream(source + "lost.jar", std::ios::binary) << bytes;
     bool unpacked = false;
@@ -454,9 +455,11 @@ TEST_F(ConversionTest, AFailedHelperUnpackFailsTheGame) {
     const std::string game = CopyDemo("nokia.jar");
     fs::create_directories(temp / "add/com/nokia");
     std::ofstream(temp / "add/com/nokia/mid") << "in the way";
-    ASSERT_EQ(0, std::system(("cd " + temp / "add" + " && zip -q " + game + " com/nokia/mid").c_str()));
+    ASSERT_EQ(
+        0, std::system(("cd " + temp / "add" + " && zip -q " + game + " com/nokia/mid").c_str()));
     EXPECT_EQ(0, Convert({game}).successes) << log;
-    EXPECT_TRUE(LogHasInOrder({"写入增强版Nokia API兼容包\r\n", "无法写入辅助类（unzip退出码"})) << log;
+    EXPECT_TRUE(LogHasInOrder({"写入增强版Nokia API兼容包\r\n", "无法写入辅助类（unzip退出码"}))
+        << log;
     EXPECT_EQ(std::string::npos, log.find("转换完成"));
     EXPECT_FALSE(fs::exists(source + "nokia_new.jar"));
 }
@@ -465,7 +468,8 @@ TEST_F(ConversionTest, OutputsOnAnotherFileSystemAreReplacedWholeOrNotAtAll) {
     SmallTmpfs output(512 << 10);
     if (!output.Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
     source = output.Path();
-    const std::string game = AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
+    const std::string game =
+        AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
     std::ofstream(source + "game_new.jar") << "previous good archive";
     std::ofstream(source + "game_new.jad") << "previous good descriptor";
     // Fill the disk: neither the archive nor its descriptor fits.
@@ -478,15 +482,16 @@ TEST_F(ConversionTest, OutputsOnAnotherFileSystemAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ("previous good archive", Slurp(source + "game_new.jar"));
     EXPECT_EQ("previous good descriptor", Slurp(source + "game_new.jad"));
     for (const auto& e : fs::directory_iterator(source)) {
-        EXPECT_EQ(std::string::npos, e.path().filename().string().find("cobaltrix")) << "no temporary file left";
+        EXPECT_EQ(std::string::npos, e.path().filename().string().find("cobaltrix"))
+            << "no temporary file left";
     }
 
     fs::remove(source + "filler");
     ASSERT_EQ(1, Convert({game}).successes) << log;
     EXPECT_TRUE(UnzipTestPasses(source + "game_new.jar"));
-    EXPECT_NE(std::string::npos,
-              Slurp(source + "game_new.jad").find("MIDlet-Jar-Size: " +
-                                                  std::to_string(fs::file_size(source + "game_new.jar"))));
+    EXPECT_NE(std::string::npos, Slurp(source + "game_new.jad")
+                                     .find("MIDlet-Jar-Size: " +
+                                           std::to_string(fs::file_size(source + "game_new.jar"))));
 }
 
 TEST_F(ConversionTest, AFullTempFolderIsNamedAsTheFault) {
@@ -498,9 +503,11 @@ TEST_F(ConversionTest, AFullTempFolderIsNamedAsTheFault) {
     ZipFixtureEntry big{"data.bin", DeflatedZeros(8u << 20), 0100644, 8u << 20};
     big.method = 8;
     const std::string unpacksTooMuch = AddGame("unpack.jar", {manifest, big});
-    const std::string copiesTooMuch = AddGame("copy.jar", {manifest, {"noise.bin", std::string(3u << 20, 'n')}});
+    const std::string copiesTooMuch =
+        AddGame("copy.jar", {manifest, {"noise.bin", std::string(3u << 20, 'n')}});
     EXPECT_EQ(0, Convert({unpacksTooMuch, copiesTooMuch}).successes) << log;
-    EXPECT_TRUE(LogHasInOrder({"unpack.jar", "临时目录空间不足", "copy.jar", "临时目录空间不足"})) << log;
+    EXPECT_TRUE(LogHasInOrder({"unpack.jar", "临时目录空间不足", "copy.jar", "临时目录空间不足"}))
+        << log;
     EXPECT_EQ(std::string::npos, log.find("压缩包可能已损坏")) << "the archive is not to blame";
 }
 
@@ -508,7 +515,9 @@ TEST_F(ConversionTest, MisleadingSetupsGetMessagesThatSayWhatIsWrong) {
     const std::string game = AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}});
     const std::string reserved = AddGame(PACKER_OUTPUT_NAME, {{"META-INF/MANIFEST.MF", kManifest}});
     EXPECT_EQ(0, Convert({reserved}).successes);
-    EXPECT_NE(std::string::npos, log.find("拒绝处理：文件名与本程序的临时文件Tarnlock_output.jar同名")) << log;
+    EXPECT_NE(std::string::npos,
+              log.find("拒绝处理：文件名与本程序的临时文件Tarnlock_output.jar同名"))
+        << log;
 
     const std::string quoted = temp / "a\"b";
     fs::create_directories(quoted);
@@ -553,9 +562,10 @@ TEST_F(ConversionTest, UsersOfOneMachineNeverLockEachOtherOut) {
 TEST_F(ConversionTest, HostileNamesAndSourcesAreRefusedClearly) {
     const ZipFixtureEntry manifest{"META-INF/MANIFEST.MF", kManifest};
     // unzip takes the name from the Unicode path field.
-    const std::string unicode = AddGame(
-        "unicode.jar", {manifest, {"ok.class", "x", 0100644, UINT32_MAX, 3,
-                                   UnicodePathField("ok.class", "../../escaped.class")}});
+    const std::string unicode =
+        AddGame("unicode.jar", {manifest,
+                                {"ok.class", "x", 0100644, UINT32_MAX, 3,
+                                 UnicodePathField("ok.class", "../../escaped.class")}});
     // Escape sequences in a file name must not reach the terminal.
     const std::string escape = AddGame("esc\x1b]0;owned\x07.jar", {manifest});
     // A source that never ends, and one that would block the copy.
@@ -567,8 +577,10 @@ TEST_F(ConversionTest, HostileNamesAndSourcesAreRefusedClearly) {
     const BatchResult result = Convert({unicode, escape, zero, pipe});
     EXPECT_EQ(0, result.successes) << log;
     EXPECT_FALSE(fs::exists(temp / "escaped.class"));
-    EXPECT_TRUE(LogHasInOrder({"unicode.jar", "拒绝处理：压缩包中含有指向目录以外的路径:\r\n  ../../escaped.class",
-                               "esc\\x1B]0;owned\\x07.jar", "文件名中含有双引号或控制字符", "zero.jar", "解压错误", "pipe.jar", "解压错误"}))
+    EXPECT_TRUE(LogHasInOrder({"unicode.jar",
+                               "拒绝处理：压缩包中含有指向目录以外的路径:\r\n  ../../escaped.class",
+                               "esc\\x1B]0;owned\\x07.jar", "文件名中含有双引号或控制字符",
+                               "zero.jar", "解压错误", "pipe.jar", "解压错误"}))
         << log;
     EXPECT_EQ(std::string::npos, log.find('\x1b')) << "no raw escape in the log";
     EXPECT_EQ(std::string::npos, log.find('\x07'));
@@ -597,7 +609,8 @@ TEST_F(ConversionTest, AWorkFolderSwappedDuringTheRunIsNotFollowed) {
     } swapping;
     swapping.named = WorkFolder;
     swapping.outside = outside.Path();
-    const std::string game = AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
+    const std::string game =
+        AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
     const BatchResult result = RunBatch({game}, swapping);
     log = view.GetText();
     EXPECT_EQ(1, result.successes) << log;

@@ -199,7 +199,8 @@ TEST(FileSystem, CopiesOfUserFilesAreBoundedAndNeverWait) {
     for (const auto& c : cases) {
         const std::string to = temp / "copy";
         EXPECT_EQ(c.outcome, CopyUserFile(c.from, to, 4096)) << c.from;
-        EXPECT_EQ(c.outcome == CopyOutcome::Copied, PathExists(to)) << "a failed copy leaves nothing";
+        EXPECT_EQ(c.outcome == CopyOutcome::Copied, PathExists(to))
+            << "a failed copy leaves nothing";
         DeleteFileAt(to);
     }
     SmallTmpfs full(16 << 10);

@@ -107,7 +107,8 @@ TEST(Process, ToolsNeverReadFromOrStopOnTheTerminal) {
     TempFolder temp;
     const std::string zip = temp / "secret.zip";
     std::ofstream(temp / "a.class") << "x";
-    ASSERT_EQ(0, std::system(("cd " + temp.Path() + " && zip -q -P pw secret.zip a.class").c_str()));
+    ASSERT_EQ(0,
+              std::system(("cd " + temp.Path() + " && zip -q -P pw secret.zip a.class").c_str()));
     const int unzipStatus = RunInTerminal(
         [&] {
             ChildProcess child;
@@ -150,7 +151,8 @@ TEST(Process, ToolsEndWithTheProgram) {
 TEST(Process, ToolsAreStoppedAtTheirFileBoundOrByTheWatch) {
     TempFolder temp;
     ChildProcess child;
-    ASSERT_TRUE(StartProcess({"sh", "-c", "exec head -c 100000 /dev/zero > big"}, temp.Path(), "", child, 4096));
+    ASSERT_TRUE(StartProcess({"sh", "-c", "exec head -c 100000 /dev/zero > big"}, temp.Path(), "",
+                             child, 4096));
     WaitWithMessagePump(child);
     CloseChild(child);
     EXPECT_TRUE(child.fileLimitHit);
