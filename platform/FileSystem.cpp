@@ -355,6 +355,17 @@ void WalkTree(int root, Visit visit, Leave leave) {
     close(fd);
 }
 
+// Removes what the open folder `fd` holds, as far as it can.
+void RemoveContents(int fd) {
+    WalkTree(
+        fd,
+        [](int at, const std::string& entry, const struct stat& st) {
+            if (!S_ISDIR(st.st_mode)) unlinkat(at, entry.c_str(), 0);
+            return true;
+        },
+        [](int at, const std::string& entry) { unlinkat(at, entry.c_str(), AT_REMOVEDIR); });
+}
+
 // Opens the folder `folder` names, the last step without following a link.
 int OpenFolderNoFollow(const std::string& folder, int& parent, std::string& name) {
     std::string path = folder;
@@ -378,13 +389,7 @@ bool RemoveFolderTree(const std::string& folder) {
     const int fd = OpenFolderNoFollow(folder, parent, name);
     bool removed = false;
     if (fd >= 0) {
-        WalkTree(
-            fd,
-            [](int at, const std::string& entry, const struct stat& st) {
-                if (!S_ISDIR(st.st_mode)) unlinkat(at, entry.c_str(), 0);
-                return true;
-            },
-            [](int at, const std::string& entry) { unlinkat(at, entry.c_str(), AT_REMOVEDIR); });
+        RemoveContents(fd);
         close(fd);
         removed = unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
     }
@@ -415,13 +420,7 @@ std::uint64_t FolderTreeSize(const std::string& folder, std::uint64_t stopAbove)
 bool EmptyFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    WalkTree(
-        fd,
-        [](int at, const std::string& entry, const struct stat& st) {
-            if (!S_ISDIR(st.st_mode)) unlinkat(at, entry.c_str(), 0);
-            return true;
-        },
-        [](int at, const std::string& entry) { unlinkat(at, entry.c_str(), AT_REMOVEDIR); });
+    RemoveContents(fd);
     const bool empty = NamesIn(fd).empty();
     close(fd);
     return empty;
