@@ -277,9 +277,20 @@ bool Run(const std::string& sourcePath) {
     LogPanel::Append("重新生成jar文件...\r\n", true);
     const std::string packed = WorkFolder + PACKER_OUTPUT_NAME;
     DeleteFileAt(packed);
+    // The packed archive and the job folder together stay within the budget
+    // too, so TEMP never holds more than it at any step.
+    const std::uint64_t unpackedSize = FolderTreeSize(JobFolder, MAX_UNPACKED_BYTES);
+    ToolBounds packBounds;
+    packBounds.maxFileBytes = MAX_UNPACKED_BYTES - std::min(unpackedSize, MAX_UNPACKED_BYTES - 1);
     int packerStatus = 0;
-    if (!RunTool("", RepackCommandLine(), JobFolder, &packerStatus)) {
+    if (!RunTool("", RepackCommandLine(), JobFolder, &packerStatus, &packBounds)) {
         LogPanel::Append("压缩失败！\r\n", false);
+        return false;
+    }
+    if (packBounds.exceeded) {
+        DeleteFileAt(packed);
+        LogPanel::Append("压缩失败！\r\n拒绝处理：解压和压缩后的文件合计超过256MB，不像是手机游戏\r\n",
+                         true);
         return false;
     }
     // A packer that failed (a full disk, say) may leave a partial archive:

@@ -617,3 +617,24 @@ TEST_F(ConversionTest, AWorkFolderSwappedDuringTheRunIsNotFollowed) {
     EXPECT_TRUE(fs::is_empty(outside.Path())) << "nothing was written through the link";
     EXPECT_TRUE(fs::is_symlink(theirs + "Tarnlock"));
 }
+
+TEST_F(ConversionTest, APackerWritingPastTheBudgetIsStopped) {
+    // A stand-in packer that writes far more than any game.
+    const std::string packer = temp / "bigrar";
+    std::ofstream(packer) << "#!/bin/sh\nexec head -c 400000000 /dev/zero > \"$7\"\n";
+    fs::permissions(packer, fs::perms::owner_all);
+    ConfigRecord r;
+    GetConfigRecord(r);
+    r.archiverKind = ARCHIVER_WINRAR;
+    SetConfigText(r.winrarPath, packer.c_str(), packer.size());
+    SetConfigRecord(r);
+    SelectPacker(false);
+    std::uint64_t peak = 0;
+    SetMessagePump([&] { peak = std::max(peak, FolderTreeSize(tempFolder)); });
+    const BatchResult result = Convert({AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}})});
+    SetMessagePump(nullptr);
+    EXPECT_EQ(0, result.successes) << log;
+    EXPECT_NE(std::string::npos, log.find("合计超过256MB")) << log;
+    EXPECT_LE(peak, MAX_UNPACKED_BYTES);
+    EXPECT_FALSE(fs::exists(source + "game_new.jar"));
+}
