@@ -141,18 +141,16 @@ std::string NameRefusal(std::string_view name) {
 }
 
 // Where the unarchiver looks for the directory: shifted by the bytes in
-// front of the archive first, then at the offset as written. 0 entries
-// need no directory at all.
+// front of the archive first, then at the offset as written. An archive
+// without entries has no directory to find, and nothing to unpack either.
 bool FindDirectoryStart(const Bytes& bytes, std::size_t endRecord, std::uint32_t offset,
                         std::uint32_t size, std::size_t& start) {
     auto isHeader = [&](std::size_t at) {
         return at < endRecord && bytes.Has(at, 4) && bytes.U32(at) == kDirectoryHeaderSignature;
     };
     // Missing bytes: the unarchiver guesses on; a game archive is never cut so.
-    start = endRecord;
     if (static_cast<std::uint64_t>(offset) + size > endRecord) return false;
     const std::size_t shifted = endRecord - size;
-    start = shifted;
     if (isHeader(shifted)) {
         start = shifted;
         return true;
@@ -191,9 +189,7 @@ ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
         return Refuse("拒绝处理：ZIP64格式的压缩包，不像是手机游戏\r\n");
     }
     std::size_t at = 0;
-    if (!FindDirectoryStart(bytes, end, directoryOffset, directorySize, at) && entries != 0) {
-        return result;
-    }
+    if (!FindDirectoryStart(bytes, end, directoryOffset, directorySize, at)) return result;
 
     // The unarchiver reads headers for as long as they follow one another,
     // whatever the count says: so does the screen.

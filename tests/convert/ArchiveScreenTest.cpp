@@ -173,6 +173,7 @@ TEST(ArchiveScreen, FindsNoDirectoryInDamagedOrForeignBytes) {
     } cases[] = {
         {"empty", ""},
         {"text", "this is not an archive at all, just words"},
+        {"no entries", BuildZip({})},
         {"directory past the end", good.substr(40)},
         {"cut in the end record", good.substr(0, good.size() - 5)},
         // Found by fuzzing: the entries read before the cut were listed.
