@@ -41,7 +41,7 @@ bool RemoveWorkFolder() {
     if (!PathCanBeSwapped(WorkFolder)) return DeleteTree(WorkFolder);
     const std::string pinned = PinFolder(WorkFolder);
     if (pinned.empty()) return false;
-    EmptyFolder(pinned);
+    EmptyPinnedFolder(pinned);
     UnpinFolder(pinned);
     return RemoveEmptyFolder(WorkFolder);
 }
@@ -60,6 +60,8 @@ public:
         MoveWorkFolder(pinned_);
         return true;
     }
+    // The run's own path to the folder; "" when it is not pinned.
+    const std::string& Pinned() const { return pinned_; }
     void Release() {
         if (pinned_.empty()) return;
         MoveWorkFolder(named_);
@@ -73,12 +75,16 @@ private:
 };
 
 void RemoveRunFiles(WorkFolderPin& pin) {
-    DeleteFileAt(WorkFolder + kHelperPackage);
-    DeleteFileAt(WorkFolder + "unzip.com");
-    DeleteFileAt(kzipProgram);
-    DeleteFileAt(sevenZipProgram);
+    // Only a folder this run has made its own: a link planted in its place
+    // when it could not be made is left alone.
+    if (!pin.Pinned().empty() || IsOwnFolder(WorkFolder)) {
+        DeleteFileAt(WorkFolder + kHelperPackage);
+        DeleteFileAt(WorkFolder + "unzip.com");
+        DeleteFileAt(kzipProgram);
+        DeleteFileAt(sevenZipProgram);
+    }
     // Through the run's own path: the folder's name may lead elsewhere by now.
-    EmptyFolder(WorkFolder);
+    if (!pin.Pinned().empty()) EmptyPinnedFolder(pin.Pinned());
     pin.Release();
     RemoveWorkFolder();
 }

@@ -417,8 +417,32 @@ std::uint64_t FolderTreeSize(const std::string& folder, std::uint64_t stopAbove)
     return total;
 }
 
-bool EmptyFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+std::string PinnedPrefix() { return "/proc/" + std::to_string(getpid()) + "/fd/"; }
+
+// The handle behind a path PinFolder returned; -1 for any other path.
+int PinnedHandle(const std::string& pinned) {
+    const std::string prefix = PinnedPrefix();
+    if (pinned.size() <= prefix.size() + 1 || pinned.compare(0, prefix.size(), prefix) != 0 ||
+        pinned.back() != '/') {
+        return -1;
+    }
+    int fd = 0;
+    for (std::size_t i = prefix.size(); i + 1 < pinned.size(); ++i) {
+        if (pinned[i] < '0' || pinned[i] > '9' || fd > 100000) return -1;
+        fd = fd * 10 + (pinned[i] - '0');
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool EmptyPinnedFolder(const std::string& pinned) {
+    // Only a pinned path may be followed to its folder: any other could be
+    // a link planted to make this empty someone else's folder.
+    if (PinnedHandle(pinned) < 0) return false;
+    const int fd = open(pinned.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     RemoveContents(fd);
     const bool empty = NamesIn(fd).empty();
@@ -473,13 +497,12 @@ std::string PinFolder(const std::string& folder) {
         close(fd);
         return {};
     }
-    return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd) + "/";
+    return PinnedPrefix() + std::to_string(fd) + "/";
 }
 
 void UnpinFolder(const std::string& pinned) {
-    const std::string prefix = "/proc/" + std::to_string(getpid()) + "/fd/";
-    if (pinned.compare(0, prefix.size(), prefix) != 0) return;
-    close(std::atoi(pinned.c_str() + prefix.size()));
+    const int fd = PinnedHandle(pinned);
+    if (fd >= 0) close(fd);
 }
 
 bool IsOwnFolder(const std::string& path) {

@@ -86,9 +86,10 @@ bool PathCanBeSwapped(const std::string& folder);
 // closes the handle.
 std::string PinFolder(const std::string& folder);
 void UnpinFolder(const std::string& pinned);
-// Removes everything inside `folder` (following links on the way to it,
-// as a pinned path needs, but none inside it). True when it is empty then.
-bool EmptyFolder(const std::string& folder);
+// Removes everything inside the folder a PinFolder path leads to (no link
+// inside it is followed). True when it is empty then; false for any path
+// that PinFolder did not return.
+bool EmptyPinnedFolder(const std::string& pinned);
 // True when `path` is a real folder (not a link) owned by this user.
 bool IsOwnFolder(const std::string& path);
 // Gives the owner read and write access (and search access to a folder),

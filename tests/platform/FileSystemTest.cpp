@@ -209,3 +209,30 @@ TEST(FileSystem, CopiesOfUserFilesAreBoundedAndNeverWait) {
     EXPECT_EQ(CopyOutcome::TargetFull, CopyUserFile(big, full.Path() + "copy", 1 << 20));
     EXPECT_FALSE(PathExists(full.Path() + "copy"));
 }
+
+TEST(FileSystem, APinnedFolderOutlivesSwapsAndOnlyItIsEmptied) {
+    TempFolder temp;
+    const std::string work = temp / "Tarnlock";
+    ASSERT_TRUE(CreatePrivateFolder(work));
+    EXPECT_FALSE(PathCanBeSwapped(work)) << "inside a folder only we may change";
+    chmod(temp.Path().c_str(), 0777);
+    EXPECT_TRUE(PathCanBeSwapped(work)) << "anyone may rename what is in the folder above";
+    chmod(temp.Path().c_str(), 01777);
+    EXPECT_FALSE(PathCanBeSwapped(work)) << "a sticky folder protects our own entry";
+
+    const std::string pinned = PinFolder(work);
+    ASSERT_FALSE(pinned.empty());
+    std::ofstream(pinned + "unpacked.class") << "x";
+    // Someone moves the folder away and puts a link to another in its place.
+    ASSERT_EQ(0, rename(work.c_str(), (temp / "moved").c_str()));
+    TempFolder outside;
+    std::ofstream(outside / "precious") << "keep";
+    ASSERT_EQ(0, symlink(outside.Path().c_str(), work.c_str()));
+    EXPECT_TRUE(PathExists(pinned + "unpacked.class")) << "the pinned path leads to the moved folder";
+    EXPECT_FALSE(EmptyPinnedFolder(work + "/")) << "only a pinned path is followed";
+    EXPECT_TRUE(EmptyPinnedFolder(pinned));
+    EXPECT_FALSE(PathExists(temp / "moved/unpacked.class"));
+    EXPECT_TRUE(PathExists(outside / "precious"));
+    UnpinFolder(pinned);
+    EXPECT_TRUE(PinFolder(work).empty()) << "a link is never pinned";
+}
