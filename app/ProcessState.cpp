@@ -29,6 +29,10 @@ std::uint8_t busyFlag = 0;
 std::uint8_t abortRequested = 0;
 std::uint8_t subfolderThisRun = 1;
 
+namespace {
+bool tempFolderIsPrivateDefault = false;
+}  // namespace
+
 unsigned PackerThreadsPerConversion(unsigned conversionsAtOnce, unsigned cores) {
     return std::max(1u, cores / std::max(1u, conversionsAtOnce));
 }
@@ -40,6 +44,11 @@ void InitProcessFolders() {
 
 void UseTempFolder(std::string temp) {
     if (temp.empty()) temp = FallbackTempFolder();
+    // A folder of this user's alone, which the run creates first.
+    tempFolderIsPrivateDefault = temp == PrivateTempFolder();
+    // The tools run in other folders: a relative TEMP would name another
+    // place for each of them.
+    if (const std::string full = MakeFullPath(temp); !full.empty()) temp = full;
     while (temp.size() > 1 && IsPathSeparator(temp.back())) temp.pop_back();
     tempFolder = temp;
     const bool root = temp.size() == 1 && IsPathSeparator(temp[0]);
@@ -48,9 +57,25 @@ void UseTempFolder(std::string temp) {
     sevenZipProgram = WorkFolder + "7za.exe";
 }
 
+void MoveWorkFolder(const std::string& folder) {
+    const bool kzip = packerProgram == kzipProgram;
+    const bool sevenZip = packerProgram == sevenZipProgram;
+    WorkFolder = folder;
+    kzipProgram = WorkFolder + "zip.com";
+    sevenZipProgram = WorkFolder + "7za.exe";
+    if (kzip) packerProgram = kzipProgram;
+    if (sevenZip) packerProgram = sevenZipProgram;
+}
+
 namespace {
 // Static initialisation: before any window exists and before the settings are read.
 const bool foldersInitialised = (InitProcessFolders(), true);
 }  // namespace
 
-bool CreateWorkFolder() { return CreatePrivateFolder(WorkFolder); }
+bool PrepareTempFolder() {
+    return !tempFolderIsPrivateDefault || CreatePrivateFolder(tempFolder);
+}
+
+bool CreateWorkFolder() {
+    return PrepareTempFolder() && CreatePrivateFolder(WorkFolder);
+}

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-extern std::string tempFolder;       // TEMP, else FallbackTempFolder()
+extern std::string tempFolder;       // TEMP made absolute, else FallbackTempFolder()
 extern std::string WorkFolder;       // tempFolder + "/Tarnlock/" ("\Tarnlock\" on Windows)
 extern std::string kzipProgram;      // WorkFolder + "zip.com"
 extern std::string sevenZipProgram;  // WorkFolder + "7za.exe"
@@ -47,7 +47,15 @@ void InitProcessFolders();
 // it, as InitProcessFolders does from the environment.
 void UseTempFolder(std::string temp);
 
-// Creates WorkFolder for this user alone (mode 0700). A WorkFolder that is a
-// symbolic link, is not a folder or belongs to another user counts as one
-// that cannot be created.
+// Creates WorkFolder for this user alone (mode 0700), and tempFolder first
+// when it is this user's private default. A WorkFolder that is a symbolic
+// link, is not a folder or belongs to another user counts as one that
+// cannot be created.
 bool CreateWorkFolder();
+// Makes `folder` the WorkFolder for the time being (a pinned path of the
+// same folder), with the tool paths and the selected packer following it.
+void MoveWorkFolder(const std::string& folder);
+
+// Creates tempFolder when it is this user's private default (mode 0700);
+// false when that fails.
+bool PrepareTempFolder();

@@ -1,5 +1,6 @@
 // The headless front end's log view: flushed log text goes straight to
-// standard output, with the log's CR LF line ends turned into LF.
+// standard output, with the log's CR LF line ends turned into LF and other
+// control characters written out, never sent raw to the terminal.
 #pragma once
 
 #include <cstdio>

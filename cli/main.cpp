@@ -21,6 +21,7 @@
 #include "convert/BatchRun.h"
 #include "convert/ChildWait.h"
 #include "convert/PinyinTable.h"
+#include "convert/TextHelpers.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
@@ -45,7 +46,8 @@ struct DemoPlace {
 constexpr DemoPlace kDemoPlaces[] = {{"demo/", false}, {"../share/cobaltrix/demo/", true}};
 
 int Refuse(const std::string& problem) {
-    std::fprintf(stderr, "cobaltrix-cli: %s\n", problem.c_str());
+    // A problem may quote what was typed: escape it on its way to the terminal.
+    std::fprintf(stderr, "cobaltrix-cli: %s\n", PrintableText(problem).c_str());
     return kExitUsage;
 }
 
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
     if (!line.jobArea.empty()) UseTempFolder(line.jobArea);
 
     for (const std::string& name : line.skipped) {
-        std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n", name.c_str());
+        std::fprintf(stderr, "cobaltrix-cli: skipping %s (not a .jar archive)\n",
+                     PrintableText(name).c_str());
     }
     std::vector<std::string> archives;
     int missing = 0;
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
         if (PathExists(path)) {
             archives.push_back(path);
         } else {
-            std::fprintf(stderr, "cobaltrix-cli: %s: file not found\n", name.c_str());
+            std::fprintf(stderr, "cobaltrix-cli: %s: file not found\n", PrintableText(name).c_str());
             ++missing;
         }
     }

@@ -3,7 +3,10 @@
 // responsive.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "convert/ChildWait.h"
 
 // The tools' names in WorkFolder, as the command lines run them.
 inline constexpr char UNZIP_TOOL_NAME[] = "unzip.com";
@@ -16,16 +19,24 @@ inline constexpr char PACKER_OUTPUT_NAME[] = "Tarnlock_output.jar";
 // Where tools' console output goes (WorkFolder), never to the terminal.
 inline constexpr char TOOL_OUTPUT_LOG_NAME[] = "Tarnlock_tools.log";
 
+// Bounds for a tool that writes what a stranger's archive holds.
+struct ToolBounds {
+    std::uint64_t maxFileBytes = 0;  // no file it writes may grow past this (0: no bound)
+    ChildWatch watch;                // asked while it runs; false stops it
+    bool exceeded = false;           // set when either of them stopped the tool
+};
+
 // Starts `program` (or, when it is empty, the program that `commandLine`
 // begins with: its first word, or as many words as name a program file
 // when the unquoted path holds blanks) with `commandLine` split like a
 // Windows command line, in `workFolder`, and waits for it with
 // WaitWithMessagePump. False only when it could not be started. When
-// `exitCode` is given it receives the tool's exit status.
+// `exitCode` is given it receives the tool's exit status; `bounds`, when
+// given, limits what the tool may write.
 // The tool's output is appended to TOOL_OUTPUT_LOG_NAME in WorkFolder when
 // that folder exists, else discarded.
 bool RunTool(const std::string& program, const std::string& commandLine,
-             const std::string& workFolder, int* exitCode = nullptr);
+             const std::string& workFolder, int* exitCode = nullptr, ToolBounds* bounds = nullptr);
 
 // Makes "unzip.com", "zip.com" and "7za.exe" in WorkFolder symbolic links
 // to Info-ZIP UnZip, our packer and 7-Zip's 7za. The packer is looked for

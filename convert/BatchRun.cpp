@@ -34,15 +34,70 @@ bool TriStateThisRun(std::int32_t setting, std::size_t fileCount) {
     return setting == TRI_ON || (setting == TRI_MULTI_FILE && fileCount > 1);
 }
 
-void RemoveRunFiles() {
-    DeleteFileAt(WorkFolder + kHelperPackage);
-    DeleteFileAt(WorkFolder + "unzip.com");
-    DeleteFileAt(kzipProgram);
-    DeleteFileAt(sevenZipProgram);
-    DeleteTree(WorkFolder);
+// Removes WorkFolder. Where others could swap the folders on its way, it
+// is emptied through a pinned path first, so that what is removed is the
+// folder that was checked; by name, then, only an empty folder can go.
+bool RemoveWorkFolder() {
+    if (!PathCanBeSwapped(WorkFolder)) return DeleteTree(WorkFolder);
+    const std::string pinned = PinFolder(WorkFolder);
+    if (pinned.empty()) return false;
+    EmptyPinnedFolder(pinned);
+    UnpinFolder(pinned);
+    return RemoveEmptyFolder(WorkFolder);
+}
+
+// For the length of a run, a WorkFolder whose path others could swap (a
+// TEMP inside a folder another user may write) is used through a pinned
+// path, so every file of the run is opened in the folder that was checked.
+class WorkFolderPin {
+public:
+    ~WorkFolderPin() { Release(); }
+    bool Pin() {
+        if (!PathCanBeSwapped(WorkFolder)) return true;
+        named_ = WorkFolder;
+        pinned_ = PinFolder(WorkFolder);
+        if (pinned_.empty()) return false;
+        MoveWorkFolder(pinned_);
+        return true;
+    }
+    // The run's own path to the folder; "" when it is not pinned.
+    const std::string& Pinned() const { return pinned_; }
+    void Release() {
+        if (pinned_.empty()) return;
+        MoveWorkFolder(named_);
+        UnpinFolder(pinned_);
+        pinned_.clear();
+    }
+
+private:
+    std::string named_;
+    std::string pinned_;
+};
+
+void RemoveRunFiles(WorkFolderPin& pin) {
+    // Only a folder this run has made its own: a link planted in its place
+    // when it could not be made is left alone.
+    if (!pin.Pinned().empty() || IsOwnFolder(WorkFolder)) {
+        DeleteFileAt(WorkFolder + kHelperPackage);
+        DeleteFileAt(WorkFolder + "unzip.com");
+        DeleteFileAt(kzipProgram);
+        DeleteFileAt(sevenZipProgram);
+    }
+    // Through the run's own path: the folder's name may lead elsewhere by now.
+    if (!pin.Pinned().empty()) EmptyPinnedFolder(pin.Pinned());
+    pin.Release();
+    RemoveWorkFolder();
 }
 
 }  // namespace
+
+void NoteIfTempIsFull() {
+    constexpr std::int64_t kNearlyFull = 1 << 20;
+    const std::int64_t free = FreeSpace(tempFolder);
+    if (free >= 0 && free < kNearlyFull) {
+        LogPanel::Append("临时目录空间不足:\r\n  " + PrintableText(tempFolder) + "\r\n", false);
+    }
+}
 
 bool HasJarExtension(std::string_view path) {
     return path.size() >= 4 && EqualsIgnoreCase(path.substr(path.size() - 4), ".jar");
@@ -69,29 +124,47 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
 
     StartBatchLog();
 
+    // The tools' command lines quote paths inside WorkFolder.
+    if (!QuotablePath(tempFolder)) {
+        LogPanel::Append("临时目录的路径中含有双引号，工具无法使用，请换一个TEMP:\r\n  " +
+                             PrintableText(tempFolder) + "\r\n",
+                         true);
+        return batch;
+    }
+    if (!PrepareTempFolder()) {
+        LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(tempFolder) + "\r\n", true);
+        return batch;
+    }
     FileLock lock;
     switch (lock.TryAcquire(LockPath())) {
         case FileLock::Result::Acquired: break;
         case FileLock::Result::HeldElsewhere:
-            LogPanel::Append("另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " + tempFolder + "\r\n",
+            LogPanel::Append("另一个Cobaltrix正在使用临时目录，请等它完成后再试:\r\n  " +
+                                 PrintableText(tempFolder) + "\r\n",
                              true);
             return batch;
         case FileLock::Result::CannotOpen:
-            LogPanel::Append("无法写入临时目录！\r\n  " + tempFolder + "\r\n", true);
+            LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(tempFolder) + "\r\n", true);
             return batch;
     }
 
     // Never empty a WorkFolder that is someone else's (or a link to one).
     if (PathExists(WorkFolder) && !IsOwnFolder(WorkFolder)) {
-        LogPanel::Append("无法写入临时目录！\r\n  " + WorkFolder + "\r\n", true);
+        const std::string line =
+            "无法写入临时目录！工作目录属于另一个用户或不是文件夹，"
+            "请把TEMP设为您自己的目录:\r\n  ";
+        LogPanel::Append(line + PrintableText(WorkFolder) + "\r\n", true);
         return batch;
     }
-    DeleteTree(WorkFolder);
+    RemoveWorkFolder();
     std::string toolProblem;
-    if (!CreateWorkFolder() || !ProvideToolFiles(toolProblem) || !WriteHelperPackage()) {
-        LogPanel::Append("无法写入临时目录！\r\n", true);
-        if (!toolProblem.empty()) LogPanel::Append(toolProblem, true);
-        RemoveRunFiles();
+    WorkFolderPin pin;
+    if (!CreateWorkFolder() || !pin.Pin() || !ProvideToolFiles(toolProblem) ||
+        !WriteHelperPackage()) {
+        LogPanel::Append("无法写入临时目录！\r\n", false);
+        NoteIfTempIsFull();
+        LogPanel::Append(toolProblem, true);
+        RemoveRunFiles(pin);
         return batch;
     }
     batch.started = true;
@@ -102,7 +175,7 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
     subfolderThisRun = TriStateThisRun(configRecord.outputToSubfolder, fileCount) ? 1 : 0;
 
     for (std::size_t i = 0; i < fileCount; ++i) {
-        observer.ShowCurrentFile(ShortenPathForDisplay(fileList[i]));
+        observer.ShowCurrentFile(ShortenPathForDisplay(PrintableText(fileList[i])));
         if (JarConversion::Run(fileList[i])) {
             batch.results[i] = 1;
             ++batch.successes;
@@ -116,7 +189,7 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
 
     AppendBatchSummary(fileList, batch);
 
-    RemoveRunFiles();
+    RemoveRunFiles(pin);
     return batch;
 }
 
@@ -134,7 +207,9 @@ void AppendBatchSummary(const std::vector<std::string>& fileList, const BatchRes
         LogPanel::Append(listSuccesses ? "成功处理了以下文件:\r\n" : "以下文件处理失败或没进行处理:\r\n",
                          false);
         for (std::size_t i = 0; i < fileCount; ++i) {
-            if ((batch.results[i] == 1) == listSuccesses) LogPanel::Append(fileList[i] + "\r\n", false);
+            if ((batch.results[i] == 1) == listSuccesses) {
+                LogPanel::Append(PrintableText(fileList[i]) + "\r\n", false);
+            }
         }
     }
     char summary[128];
@@ -147,5 +222,5 @@ void AppendBatchSummary(const std::vector<std::string>& fileList, const BatchRes
 bool RemoveWorkFolderIfUnused() {
     FileLock lock;
     if (lock.TryAcquire(LockPath()) != FileLock::Result::Acquired) return false;
-    return IsOwnFolder(WorkFolder) && DeleteTree(WorkFolder);
+    return IsOwnFolder(WorkFolder) && RemoveWorkFolder();
 }

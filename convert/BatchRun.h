@@ -47,6 +47,10 @@ void AppendBatchSummary(const std::vector<std::string>& fileList, const BatchRes
 // using it. For the main window's close.
 bool RemoveWorkFolderIfUnused();
 
+// Appends a line saying that the temporary folder is full, when it nearly
+// is: tools and writes report a full disk only as some failure.
+void NoteIfTempIsFull();
+
 // True when `path` ends in ".jar", in any case.
 bool HasJarExtension(std::string_view path);
 

@@ -9,8 +9,17 @@ FlashFunction flashFunction;
 
 void SetMessagePump(MessagePump pump) { messagePump = std::move(pump); }
 
-void WaitWithMessagePump(ChildProcess& child) {
-    while (WaitForChild(child, 100) == WaitStatus::TimedOut) {
+void WaitWithMessagePump(ChildProcess& child, const ChildWatch& watch) {
+    constexpr int kSliceMs = 100;
+    const int step = watch ? kSliceMs / 5 : kSliceMs;
+    for (;;) {
+        for (int waited = 0; waited < kSliceMs; waited += step) {
+            if (WaitForChild(child, step) != WaitStatus::TimedOut) return;
+            if (watch && !watch()) {
+                StopChild(child);
+                return;
+            }
+        }
         if (messagePump) messagePump();
     }
 }

@@ -65,8 +65,8 @@ SecondDescriptorName SecondDescriptorPath(const DescriptorJob& job, std::string_
     return result;
 }
 
-bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
-                      AttributeTable& table) {
+bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings, AttributeTable& table,
+                      const std::function<bool()>& placeArchive) {
     table.Set(SLOT_JAR_SIZE, FixedSlotName(SLOT_JAR_SIZE), std::to_string(job.outputSize));
     std::string fileName = job.outputPath.substr(FilePartStart(job.outputPath));
     AnsiToUtf8(fileName);
@@ -74,16 +74,24 @@ bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
 
     const std::string mainPath = DescriptorPathFor(job.outputPath);
     const std::string text = table.FormatLines();
-    if (!WriteWholeFile(mainPath, text.data(), text.size())) return false;
+    const std::string staged = StageDataBeside(mainPath, text.data(), text.size());
+    if (staged.empty()) return false;
+    if (placeArchive && !placeArchive()) {
+        DeleteFileAt(staged);
+        return false;
+    }
+    if (!CommitStagedFile(staged, mainPath)) return false;
     if (settings.writeMainJad != 0) LogPanel::Append("已生成jad文件.\r\n", true);
 
     const SecondDescriptorName second = SecondDescriptorPath(job, table.midletName);
+    bool secondFailed = false;
     if (settings.writeSecondJad == 0) {
         // A copy left by an earlier conversion would describe an old archive.
         if (second.changed && PathExists(second.path)) DeleteFileAt(second.path);
     } else {
-        if (second.changed && !CopyFileTo(mainPath, second.path, false)) {
+        if (second.changed && !ReplaceFileContents(second.path, text.data(), text.size())) {
             // Named with the path, and not followed by the success line.
+            secondFailed = true;
             LogPanel::Append("无法创建第二jad文件", false);
             LogPanel::Append(":\r\n  " + second.path + "\r\n", true);
         } else {
@@ -91,6 +99,7 @@ bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
         }
     }
 
-    if (settings.writeMainJad == 0 && second.changed) DeleteFileAt(mainPath);
+    // The main descriptor stays when the second, meant to replace it, failed.
+    if (settings.writeMainJad == 0 && second.changed && !secondFailed) DeleteFileAt(mainPath);
     return true;
 }

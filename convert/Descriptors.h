@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,13 @@ struct DescriptorJob {
 };
 
 // Completes `table` with the archive's size and file name and writes the
-// descriptors as writeMainJad and writeSecondJad ask. False only when the
-// main descriptor cannot be created (nothing logged then).
-bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings,
-                      AttributeTable& table);
+// descriptors as writeMainJad and writeSecondJad ask. False when the main
+// descriptor cannot be created (nothing logged then) or `placeArchive`
+// fails. The main descriptor is written in full before `placeArchive`
+// puts the archive in place and only then takes its name, so a failure
+// leaves the older archive and its descriptor as they were.
+bool WriteDescriptors(const DescriptorJob& job, const ConfigRecord& settings, AttributeTable& table,
+                      const std::function<bool()>& placeArchive = {});
 
 // `path` up to its file part's last "." (the whole path when there is none)
 // followed by ".jad".

@@ -1,5 +1,6 @@
 #include "convert/HelperInjection.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "app/ConfigRecord.h"
@@ -23,9 +24,21 @@ bool WriteResource(const std::string& path, int id) {
     return true;
 }
 
+// Info-ZIP UnZip: 1 means warnings only; anything higher means some of the
+// helper classes were not written (a game's file standing where one of
+// their folders goes, a full disk).
+constexpr int kUnzipWarningsOnly = 1;
+
 bool ExtractFromHelperPackage(const std::string& commandLine) {
-    if (!RunTool(WorkFolder + UNZIP_TOOL_NAME, commandLine, JobFolder)) {
+    int status = 0;
+    if (!RunTool(WorkFolder + UNZIP_TOOL_NAME, commandLine, JobFolder, &status)) {
         LogPanel::Append("无法解压！\r\n", false);
+        return false;
+    }
+    if (status > kUnzipWarningsOnly) {
+        char line[96];
+        std::snprintf(line, sizeof line, "无法写入辅助类（unzip退出码 %d）\r\n", status);
+        LogPanel::Append(line, false);
         return false;
     }
     return true;

@@ -32,6 +32,10 @@ namespace {
 // Info-ZIP UnZip: 1 means warnings only; anything higher means entries
 // are missing or damaged.
 constexpr int kUnzipWarningsOnly = 1;
+// 7-Zip, WinRAR and our packer: 1 means warnings only.
+constexpr int kPackerWarningsOnly = 1;
+// Info-ZIP UnZip: the disk was full while it wrote.
+constexpr int kUnzipDiskFull = 50;
 
 // The private copy of the archive that is screened and unpacked.
 // Not ".jar": a job folder, named after its archive, always ends so.
@@ -97,7 +101,7 @@ bool NormaliseManifestPath() {
 // can remove the tree afterwards.
 std::string FindUnsafeEntry(const std::string& base, const std::string& folder, int depth) {
     std::vector<FolderEntry> entries;
-    if (depth > 256 || !ListFolder(base + folder, "*", entries)) return {};
+    if (depth > MAX_ENTRY_DEPTH || !ListFolder(base + folder, "*", entries)) return {};
     for (const auto& e : entries) {
         const std::string relative = folder + e.name;
         if (e.kind != EntryKind::File && e.kind != EntryKind::Folder) return relative;
@@ -115,6 +119,122 @@ bool HasControlCharacter(std::string_view text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
     }
     return false;
+}
+
+// Copies the archive privately, screens it and unpacks it into JobFolder,
+// bounding what the unarchiver really writes. Logs why it fails.
+bool UnpackArchive(const std::string& path, const std::string& name, LongEntryNames& longNames) {
+    // The unarchiver reads its archive argument as a wildcard pattern
+    // ("a[1].jar" would find "a1.jar"), and the file could change between
+    // the screen and the unpacking: both work on a private copy instead.
+    // The copy counts against the budget, so it is bounded by it too.
+    const std::string copy = WorkFolder + SOURCE_COPY_NAME;
+    DeleteFileAt(copy);
+    switch (CopyUserFile(path, copy, MAX_UNPACKED_BYTES)) {
+        case CopyOutcome::Copied:
+            break;
+        case CopyOutcome::TooLarge:
+            LogPanel::Append("拒绝处理：文件过大，不像是手机游戏\r\n", true);
+            return false;
+        case CopyOutcome::TargetFull:
+            LogPanel::Append(
+                "临时目录空间不足，无法复制源文件:\r\n  " + PrintableText(tempFolder) + "\r\n",
+                false);
+            return false;
+        case CopyOutcome::TargetUnwritable:
+            LogPanel::Append("无法写入临时目录！\r\n  " + PrintableText(WorkFolder) + "\r\n",
+                             false);
+            return false;
+        case CopyOutcome::SourceUnreadable:
+            // What the unarchiver would have found: nothing to unpack.
+            LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
+            return false;
+    }
+    const ArchiveScreenResult screen = ScreenArchive(copy);
+    if (screen.verdict != ArchiveVerdict::Acceptable) {
+        DeleteFileAt(copy);
+        // Without a directory the unarchiver would search the file for
+        // one, and unpack whatever it found.
+        LogPanel::Append(screen.verdict == ArchiveVerdict::Refused
+                             ? screen.reason
+                             : "解压错误，或者不是可识别的.jar格式",
+                         screen.verdict == ArchiveVerdict::Refused);
+        return false;
+    }
+    longNames = GiveLongNamesStandIns(copy, JobFolder);
+    if (!longNames.refusal.empty()) {
+        DeleteFileAt(copy);
+        LogPanel::Append(longNames.refusal, true);
+        return false;
+    }
+
+    // UnZip for Windows reads its arguments in the system code page: a name
+    // beyond plain ASCII unpacks under a stand-in, renamed afterwards.
+    const bool plainName = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    const std::string unpackName = plainName ? name : UNPACK_STAND_IN_NAME;
+    const std::string unpackFolder = WorkFolder + unpackName + "/";
+
+    // Files of an earlier game of the same name would be packed into this one.
+    DeleteTree(JobFolder);
+    if (!plainName) DeleteTree(unpackFolder);
+    if (PathExists(JobFolder) || PathExists(unpackFolder)) {
+        DeleteFileAt(copy);
+        LogPanel::Append("无法清空临时目录，放弃处理:\r\n  " + PrintableText(JobFolder) + "\r\n",
+                         false);
+        return false;
+    }
+
+    // The directory's sizes are only claims: the unarchiver writes what the
+    // entries really hold. The copy and the job folder together stay within
+    // the budget, watched while the unarchiver runs; no single file may
+    // pass it either, which stops a lone giant file at once.
+    const std::int64_t copySize = std::max<std::int64_t>(FileSize(copy), 0);
+    const std::uint64_t room = MAX_UNPACKED_BYTES - static_cast<std::uint64_t>(copySize);
+    ToolBounds bounds;
+    bounds.maxFileBytes = room;
+    bounds.watch = [&] { return FolderTreeSize(unpackFolder, room) < room; };
+    int unzipStatus = 0;
+    bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, unpackName),
+                            WorkFolder, &unzipStatus, &bounds);
+    DeleteFileAt(copy);
+    if (unpacked && !plainName && IsFolder(unpackFolder))
+        unpacked = MoveFileReplace(WorkFolder + unpackName, WorkFolder + name);
+    if (!unpacked) {
+        LogPanel::Append("无法解压！\r\n", false);
+        return false;
+    }
+    if (bounds.exceeded || FolderTreeSize(JobFolder, room) >= room) {
+        DeleteTree(JobFolder);
+        LogPanel::Append("拒绝处理：解压后超过256MB（压缩包中记录的大小不实），不像是手机游戏\r\n",
+                         true);
+        return false;
+    }
+    if (const std::string unsafe = FindUnsafeEntry(JobFolder, "", 0); !unsafe.empty()) {
+        LogPanel::Append("拒绝处理：压缩包中含有符号链接:\r\n  " + PrintableText(unsafe) + "\r\n",
+                         true);
+        return false;
+    }
+    if (unzipStatus == kUnzipDiskFull) {
+        LogPanel::Append("临时目录空间不足，解压失败:\r\n  " + PrintableText(tempFolder) + "\r\n",
+                         false);
+        return false;
+    }
+    if (!NormaliseManifestPath()) {
+        LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
+        return false;
+    }
+    // A game missing classes would fail on the phone: an archive that did
+    // not unpack completely is a failure, not a conversion.
+    if (unzipStatus > kUnzipWarningsOnly) {
+        char line[96];
+        std::snprintf(line, sizeof line, "解压不完整（unzip退出码 %d），压缩包可能已损坏\r\n",
+                      unzipStatus);
+        LogPanel::Append(line, false);
+        return false;
+    }
+    return true;
 }
 
 // The game's own copies of the packages that the conversion supplies or
@@ -156,7 +276,8 @@ bool Run(const std::string& sourcePath) {
 
     if (!HasJarExtension(name)) return false;
 
-    LogPanel::Append("\r\n=======================================\r\n开始处理:\r\n  " + path + "\r\n\r\n",
+    LogPanel::Append("\r\n=======================================\r\n开始处理:\r\n  " +
+                         PrintableText(path) + "\r\n\r\n",
                      true);
 
     // A '"' would end the quotes of the unpack command line early, and a
@@ -166,68 +287,15 @@ bool Run(const std::string& sourcePath) {
         return false;
     }
 
-    // The unarchiver reads its archive argument as a wildcard pattern
-    // ("a[1].jar" would find "a1.jar"), and the file could change between
-    // the screen and the unpacking: both work on a private copy instead.
-    const std::string copy = WorkFolder + SOURCE_COPY_NAME;
-    DeleteFileAt(copy);
-    const std::int64_t sourceSize = FileSize(path, true);
-    if (sourceSize > static_cast<std::int64_t>(MAX_UNPACKED_BYTES)) {
-        LogPanel::Append("拒绝处理：文件过大，不像是手机游戏\r\n", true);
+    // The packer writes its output under this name beside the job folders.
+    if (EqualsIgnoreCase(name, PACKER_OUTPUT_NAME)) {
+        LogPanel::Append(std::string("拒绝处理：文件名与本程序的临时文件") + PACKER_OUTPUT_NAME +
+                             "同名，请改名后再试\r\n",
+                         false);
         return false;
     }
-    if (sourceSize < 0 || !CopyFileTo(path, copy, true, true)) {
-        // What the unarchiver would have found: nothing to unpack.
-        LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
-        return false;
-    }
-    const ArchiveScreenResult screen = ScreenArchive(copy);
-    if (screen.verdict == ArchiveVerdict::Refused) {
-        DeleteFileAt(copy);
-        LogPanel::Append(screen.reason, true);
-        return false;
-    }
-    const LongEntryNames longNames = GiveLongNamesStandIns(copy, JobFolder);
-    if (!longNames.refusal.empty()) {
-        DeleteFileAt(copy);
-        LogPanel::Append(longNames.refusal, true);
-        return false;
-    }
-
-    // UnZip for Windows reads its arguments in the system code page: a name
-    // beyond plain ASCII unpacks under a stand-in, renamed afterwards.
-    const bool plainName = std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return c >= 0x20 && c < 0x7F;
-    });
-    const std::string unpackName = plainName ? name : UNPACK_STAND_IN_NAME;
-    DeleteTree(JobFolder);
-    DeleteTree(WorkFolder + unpackName + "/");
-    int unzipStatus = 0;
-    bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, unpackName),
-                            WorkFolder, &unzipStatus);
-    if (unpacked && !plainName && IsFolder(WorkFolder + unpackName))
-        unpacked = MoveFileReplace(WorkFolder + unpackName, WorkFolder + name);
-    DeleteFileAt(copy);
-    if (!unpacked) {
-        LogPanel::Append("无法解压！\r\n", false);
-        return false;
-    }
-    if (const std::string unsafe = FindUnsafeEntry(JobFolder, "", 0); !unsafe.empty()) {
-        LogPanel::Append("拒绝处理：压缩包中含有符号链接:\r\n  " + unsafe + "\r\n", true);
-        return false;
-    }
-    if (!NormaliseManifestPath()) {
-        LogPanel::Append("解压错误，或者不是可识别的.jar格式", false);
-        return false;
-    }
-    // A game missing classes would fail on the phone: an archive that did
-    // not unpack completely is a failure, not a conversion.
-    if (unzipStatus > kUnzipWarningsOnly) {
-        char line[96];
-        std::snprintf(line, sizeof line, "解压不完整（unzip退出码 %d），压缩包可能已损坏\r\n", unzipStatus);
-        LogPanel::Append(line, false);
-        return false;
-    }
+    LongEntryNames longNames;
+    if (!UnpackArchive(path, name, longNames)) return false;
 
     RemoveSuppliedPackages();
 
@@ -262,10 +330,26 @@ bool Run(const std::string& sourcePath) {
     const std::string packed = WorkFolder + PACKER_OUTPUT_NAME;
     DeleteFileAt(packed);
     const std::string repack = RepackCommandLine();
-    if (!RunTool("", longNames.map.empty() ? repack : WithNameMap(repack), JobFolder)) {
+    // The packed archive and the job folder together stay within the budget
+    // too, so TEMP never holds more than it at any step.
+    const std::uint64_t unpackedSize = FolderTreeSize(JobFolder, MAX_UNPACKED_BYTES);
+    ToolBounds packBounds;
+    packBounds.maxFileBytes = MAX_UNPACKED_BYTES - std::min(unpackedSize, MAX_UNPACKED_BYTES - 1);
+    int packerStatus = 0;
+    if (!RunTool("", longNames.map.empty() ? repack : WithNameMap(repack), JobFolder,
+                 &packerStatus, &packBounds)) {
         LogPanel::Append("压缩失败！\r\n", false);
         return false;
     }
+    if (packBounds.exceeded) {
+        DeleteFileAt(packed);
+        LogPanel::Append("压缩失败！\r\n拒绝处理：解压和压缩后的文件合计超过256MB，不像是手机游戏\r\n",
+                         true);
+        return false;
+    }
+    // A packer that failed (a full disk, say) may leave a partial archive:
+    // never let that replace a good output.
+    if (packerStatus > kPackerWarningsOnly) DeleteFileAt(packed);
 
     // The output name: pinyin initials, "_new", the output sub-folder.
     DescriptorJob job;
@@ -297,6 +381,7 @@ bool Run(const std::string& sourcePath) {
     const std::int64_t size = FileSize(packed);
     if (size < 0) {
         LogPanel::Append("压缩失败！\r\n", false);
+        NoteIfTempIsFull();
         return false;
     }
     job.outputSize = static_cast<std::uint64_t>(size);
@@ -311,18 +396,34 @@ bool Run(const std::string& sourcePath) {
         }
     }
 
-    if (!MoveFileReplace(packed, path)) {
-        if (!CopyFileTo(packed, path, false)) {
-            LogPanel::Append("无法创建文件:\r\n  " + path + "\r\n", false);
+    // The new archive and its descriptor replace older ones only once both
+    // are written in full: a kill or a full disk leaves the old pair intact.
+    const std::string staged = StageFileBeside(packed, path);
+    if (staged.empty()) {
+        LogPanel::Append("无法创建文件:\r\n  " + PrintableText(path) + "\r\n", false);
+        return false;
+    }
+    const auto placeArchive = [&] {
+        if (!CommitStagedFile(staged, path)) {
+            LogPanel::Append("无法创建文件:\r\n  " + PrintableText(path) + "\r\n", false);
             return false;
         }
-        DeleteFileAt(packed);
-    }
-    LogPanel::Append("\r\n转换完成。请使用以下文件:\r\n  " + path + "\r\n", true);
+        LogPanel::Append("\r\n转换完成。请使用以下文件:\r\n  " + PrintableText(path) + "\r\n",
+                         true);
+        return true;
+    };
 
     job.jobTags = jobTags;
     job.sourceBaseName = table->sourceBaseName;
-    return WriteDescriptors(job, settings, *table);
+    if (!WriteDescriptors(job, settings, *table, placeArchive)) {
+        if (PathExists(staged)) {
+            DeleteFileAt(staged);
+            LogPanel::Append(
+                "无法创建文件:\r\n  " + PrintableText(DescriptorPathFor(path)) + "\r\n", false);
+        }
+        return false;
+    }
+    return true;
 }
 
 }  // namespace JarConversion

@@ -35,3 +35,8 @@ std::vector<std::string> SplitCommandLine(std::string_view text);
 
 // 1 when two non-zero entries are equal, else 0.
 int HasDuplicateNonZero(const std::int32_t* values, int count);
+
+// `text` with the characters that would act on a terminal written out:
+// control bytes and DEL as "\xNN", the C1 controls (U+0080 to U+009F) as
+// "\u00NN". For names from archives and file systems shown in the log.
+std::string PrintableText(std::string_view text);

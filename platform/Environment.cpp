@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 std::optional<std::string> GetEnvironment(const char* name) {
@@ -15,7 +16,7 @@ std::optional<std::string> GetEnvironment(const char* name) {
 
 std::string FallbackTempFolder() {
     const std::string temp = GetEnvironment("TMPDIR").value_or("");
-    return temp.empty() ? "/tmp" : temp;
+    return temp.empty() ? PrivateTempFolder() : temp;
 }
 
 std::string ExecutablePath() {
@@ -66,4 +67,8 @@ int ProcessorCount() {
     }
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     return online > 0 ? static_cast<int>(online) : 1;
+}
+
+std::string PrivateTempFolder() {
+    return "/tmp/cobaltrix-" + std::to_string(geteuid());
 }

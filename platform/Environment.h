@@ -7,9 +7,9 @@
 // The value of an environment variable; none when it is not set.
 std::optional<std::string> GetEnvironment(const char* name);
 
-// The temporary folder when TEMP is not set: TMPDIR, else "/tmp" on POSIX
-// systems (their root is not writable); the current drive's root ("C:") on
-// Windows.
+// The temporary folder when TEMP is not set: TMPDIR, else PrivateTempFolder()
+// on POSIX systems (their root is not writable); the current drive's root
+// ("C:") on Windows.
 std::string FallbackTempFolder();
 
 // Full path of the running executable; empty when it cannot be found.
@@ -28,3 +28,7 @@ std::string FindProgramInPath(const std::string& program);
 
 // The number of processors this program may run on; at least 1.
 int ProcessorCount();
+// A temporary folder for this user alone, for when the environment names
+// none: a shared "/tmp" would make users lock each other out. Empty on
+// Windows, where TEMP is always the user's own.
+std::string PrivateTempFolder();

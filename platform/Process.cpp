@@ -1,17 +1,18 @@
-// Child processes with posix_spawn; waits use a pidfd where the kernel has one.
+// Child processes with fork and exec; waits use a pidfd where the kernel
+// has one. Between fork and exec the child makes only system calls.
 #include "platform/Process.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-extern char** environ;
 
 namespace {
 
@@ -33,44 +34,89 @@ bool Reap(ChildProcess& child, bool block) {
     }
     child.exited = true;
     child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    child.fileLimitHit = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
     return true;
+}
+
+// In the child, after fork: set up and exec, or report errno through
+// `report` and end.
+[[noreturn]] void BecomeTool(char* const* argv, bool searchPath, const char* workFolder,
+                             const char* output, std::uint64_t maxFileBytes, pid_t parent,
+                             int report) {
+    // A session of its own has no controlling terminal: a tool that asks
+    // for a password finds none, and Ctrl+C at the user's terminal reaches
+    // only this program, which stops between archives.
+    setsid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the program already ended
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    if (maxFileBytes != 0) {
+        const rlimit limit{static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    int error = 0;
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(output, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0600);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) {
+        error = errno;
+    } else if (workFolder[0] != '\0' && chdir(workFolder) != 0) {
+        error = errno;
+    } else {
+        if (searchPath) {
+            execvp(argv[0], argv);
+        } else {
+            execv(argv[0], argv);
+        }
+        error = errno;
+    }
+    [[maybe_unused]] const ssize_t n = write(report, &error, sizeof error);
+    _exit(127);
 }
 
 }  // namespace
 
 bool StartProcess(const std::vector<std::string>& args, const std::string& workFolder,
-                  const std::string& outputFile, ChildProcess& child) {
+                  const std::string& outputFile, ChildProcess& child, std::uint64_t maxFileBytes) {
     child = ChildProcess{};
     if (args.empty() || args[0].empty()) return false;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const char* out = outputFile.empty() ? "/dev/null" : outputFile.c_str();
-    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (!workFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
 
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-
-    // A process group of its own: Ctrl+C at the terminal asks the program
-    // to stop between archives and must not kill a tool halfway.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-
-    pid_t pid = -1;
+    const char* output = outputFile.empty() ? "/dev/null" : outputFile.c_str();
     const bool searchPath = args[0].find('/') == std::string::npos;
-    const int rc = searchPath
-                       ? posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ)
-                       : posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (rc != 0) return false;
+
+    // The child reports a failed exec through this pipe; it closes unread
+    // when the exec succeeds.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(report[0]);
+        BecomeTool(argv.data(), searchPath, workFolder.c_str(), output, maxFileBytes, parent,
+                   report[1]);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t n;
+    do n = read(report[0], &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    close(report[0]);
     child.pid = pid;
+    if (n > 0) {
+        Reap(child, true);
+        child = ChildProcess{};
+        return false;
+    }
     child.pidfd = OpenPidFd(pid);
     return true;
 }
@@ -124,6 +170,14 @@ int WaitForAnyChild(std::vector<ChildProcess*>& children, int timeoutMs) {
         if (const int ended = firstEnded(); ended >= 0) return ended;
     }
     return -1;
+}
+
+void StopChild(ChildProcess& child) {
+    if (child.exited || child.pid <= 0) return;
+    // The child leads its own process group: end what it started too.
+    kill(-child.pid, SIGKILL);
+    kill(child.pid, SIGKILL);
+    Reap(child, true);
 }
 
 void CloseChild(ChildProcess& child) {

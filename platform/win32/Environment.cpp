@@ -27,6 +27,10 @@ std::string FallbackTempFolder() {
     return "C:";
 }
 
+std::string PrivateTempFolder() {
+    return {};
+}
+
 std::string ExecutablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

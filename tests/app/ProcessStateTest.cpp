@@ -7,12 +7,13 @@
 #include <cstdlib>
 
 #include "TempFolder.h"
+#include "platform/FileSystem.h"
 
 namespace {
 struct EnvCase {
     const char* temp;    // nullptr: unset
     const char* tmpdir;  // nullptr: unset
-    const char* workFolder;
+    std::string workFolder;
 };
 
 void SetOrUnset(const char* name, const char* value) {
@@ -35,7 +36,10 @@ TEST(ProcessState, FoldersFollowTheEnvironment) {
         {"/data/t/", nullptr, "/data/t/Tarnlock/"},
         {nullptr, "/var/tmp", "/var/tmp/Tarnlock/"},
         {"", "/var/tmp", "/var/tmp/Tarnlock/"},
-        {nullptr, nullptr, "/tmp/Tarnlock/"},
+        // Users sharing "/tmp" would lock each other out: each gets a folder.
+        {nullptr, nullptr, "/tmp/cobaltrix-" + std::to_string(geteuid()) + "/Tarnlock/"},
+        // The tools run in other folders: a relative TEMP is made absolute.
+        {"rel/t", nullptr, GetCurrentFolder() + "rel/t/Tarnlock/"},
     };
     for (const auto& c : cases) {
         SetOrUnset("TEMP", c.temp);
@@ -96,5 +100,22 @@ TEST(ProcessState, WorkFolderIsPrivateAndRefusesLinks) {
     EXPECT_FALSE(CreateWorkFolder()) << "a link planted in the temp folder is refused";
 
     unsetenv("TEMP");
+    InitProcessFolders();
+}
+
+TEST(ProcessState, PrivateDefaultTempFolderIsMadeForThisUserAlone) {
+    const char* saved[] = {getenv("TEMP"), getenv("TMPDIR")};
+    const std::string savedTemp = saved[0] ? saved[0] : "", savedTmpdir = saved[1] ? saved[1] : "";
+    unsetenv("TEMP");
+    unsetenv("TMPDIR");
+    InitProcessFolders();
+    ASSERT_TRUE(CreateWorkFolder());
+    struct stat st;
+    ASSERT_EQ(0, lstat(tempFolder.c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777);
+    EXPECT_EQ(geteuid(), st.st_uid);
+    rmdir(WorkFolder.c_str());
+    SetOrUnset("TEMP", saved[0] ? savedTemp.c_str() : nullptr);
+    SetOrUnset("TMPDIR", saved[1] ? savedTmpdir.c_str() : nullptr);
     InitProcessFolders();
 }

@@ -1,5 +1,6 @@
 // The headless front end as a user runs it: a real process with arguments,
 // standard output, exit status and Ctrl+C.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "DefaultRecord.h"
 #include "TempFolder.h"
+#include "TerminalRun.h"
 #include "app/ConfigRecord.h"
 #include "platform/Process.h"
 
@@ -412,4 +414,37 @@ TEST_F(CliTest, TwoAtATimeGivesTheOutputsAndTheLogOfOneAtATime) {
     }
     EXPECT_EQ(Slurp(corpus[1]), Slurp(games / "b/same.jar"));
     EXPECT_TRUE(fs::exists(games / "out/same_new.jar"));
+}
+
+TEST_F(CliTest, EncryptedArchiveIsRefusedWithoutWaitingOnTheTerminal) {
+    std::ofstream(games / "a.class") << "x";
+    const std::string command = "cd " + games.Path() + " && zip -q -P pw locked.jar a.class";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    const std::string settings = WriteSettings();
+    const std::string out = temp / "out.txt";
+    const std::string game = games / "locked.jar";
+    // The program itself runs on the terminal, as from a shell.
+    const int status = RunInTerminal(
+        [&] {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execl(COBALTRIX_CLI, COBALTRIX_CLI, "--settings", settings.c_str(), game.c_str(),
+                  nullptr);
+            return 100;
+        },
+        30);
+    output = Slurp(out);
+    EXPECT_EQ(1, status) << "-1: it hung\n" << output;
+    EXPECT_NE(std::string::npos, output.find("压缩包已加密")) << output;
+}
+
+TEST_F(CliTest, ControlCharactersInNamesNeverReachTheTerminalRaw) {
+    // A folder named with a sequence that would clear the screen.
+    const std::string folder = games / "x\x1b[2J";
+    fs::create_directories(folder);
+    fs::copy_file(COBALTRIX_DEMO_JAR, folder + "/game.jar");
+    EXPECT_EQ(0, Run({"--settings", WriteSettings(), folder + "/game.jar"})) << output;
+    EXPECT_EQ(std::string::npos, output.find('\x1b'));
+    EXPECT_NE(std::string::npos, output.find("x\\x1B[2J/game_new.jar")) << output;
 }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "SmallTmpfs.h"
 #include "TempFolder.h"
 #include "ZipFixture.h"
 #include "app/ConfigRecord.h"
@@ -19,10 +22,13 @@
 #include "app/ProcessState.h"
 #include "classpatch/CanvasTemplate.h"
 #include "classpatch/TemplatePatchTable.h"
+#include "convert/ArchiveScreen.h"
 #include "convert/Archivers.h"
 #include "convert/BatchRun.h"
+#include "convert/ChildWait.h"
 #include "convert/PinyinTable.h"
 #include "platform/FileLock.h"
+#include "platform/FileSystem.h"
 #include "resources/Resources.h"
 #include "tools/ArchiveReaders.h"
 #include "tools/ZipInspector.h"
@@ -549,4 +555,237 @@ TEST_F(ConversionTest, GameKeysAutoChoosesPerArchiveAndOffChangesNothing) {
     ConfigRecord live;
     GetConfigRecord(live);
     EXPECT_EQ(live.mapToKeyCodes, defaultMapToKeyCodes) << "the live record never changes";
+}
+
+TEST_F(ConversionTest, LyingSizesAreStoppedWithinTheBudget) {
+    // Directories claiming 1,000-byte entries that really hold far more:
+    // one giant file, and many files each below the bound of a single file.
+    const ZipFixtureEntry manifest{"META-INF/MANIFEST.MF", kManifest};
+    ZipFixtureEntry giant{"giant.bin", DeflatedZeros(300u << 20), 0100644, 1000};
+    giant.method = 8;
+    const std::string giantGame = AddGame("giant.jar", {manifest, giant});
+    std::vector<ZipFixtureEntry> many{manifest};
+    ZipFixtureEntry part{"", DeflatedZeros(16u << 20), 0100644, 1000};
+    part.method = 8;
+    for (int i = 0; i < 20; ++i) {
+        part.name = "part" + std::to_string(i) + ".bin";
+        many.push_back(part);
+    }
+    const std::string manyGame = AddGame("many.jar", many);
+
+    // TEMP's size, looked at while the tools run.
+    std::uint64_t peak = 0;
+    SetMessagePump([&] { peak = std::max(peak, FolderTreeSize(tempFolder)); });
+    const BatchResult result = Convert({giantGame, manyGame});
+    SetMessagePump(nullptr);
+    EXPECT_EQ(0, result.successes) << log;
+    EXPECT_TRUE(LogHasInOrder(
+        {"giant.jar", "拒绝处理：解压后超过256MB", "many.jar", "拒绝处理：解压后超过256MB"}))
+        << log;
+    EXPECT_LE(peak, MAX_UNPACKED_BYTES + (64u << 20)) << "the watch lets little pass between looks";
+}
+
+TEST_F(ConversionTest, ArchivesTheScreenCannotReadAreNeverUnpacked) {
+    // The entries are intact, but the directory is not where the end record
+    // says: the unarchiver would search and unpack whatever it found.
+    std::string bytes = BuildZip({{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
+    bytes[bytes.size() - 6] ^= 0x40;                        // the directory's offset
+    bytes.insert(bytes.size() - 22, std::string(64, 'z'));  // and where the end record implies
+    std::ofstream(source + "lost.jar", std::ios::binary) << bytes;
+    bool unpacked = false;
+    SetMessagePump([&] { unpacked = unpacked || PathExists(WorkFolder + "lost.jar"); });
+    EXPECT_EQ(0, Convert({source + "lost.jar"}).successes) << log;
+    SetMessagePump(nullptr);
+    EXPECT_FALSE(unpacked);
+    EXPECT_TRUE(LogHasInOrder({"lost.jar", "解压错误，或者不是可识别的.jar格式"})) << log;
+    EXPECT_EQ(std::string::npos, log.find("解压不完整")) << "unzip never ran";
+}
+
+TEST_F(ConversionTest, AFailedHelperUnpackFailsTheGame) {
+    // A file where the Nokia classes' folder goes: unzip cannot write them.
+    const std::string game = CopyDemo("nokia.jar");
+    fs::create_directories(temp / "add/com/nokia");
+    std::ofstream(temp / "add/com/nokia/mid") << "in the way";
+    ASSERT_EQ(
+        0, std::system(("cd " + temp / "add" + " && zip -q " + game + " com/nokia/mid").c_str()));
+    EXPECT_EQ(0, Convert({game}).successes) << log;
+    EXPECT_TRUE(LogHasInOrder({"写入增强版Nokia API兼容包\r\n", "无法写入辅助类（unzip退出码"}))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find("转换完成"));
+    EXPECT_FALSE(fs::exists(source + "nokia_new.jar"));
+}
+
+TEST_F(ConversionTest, OutputsOnAnotherFileSystemAreReplacedWholeOrNotAtAll) {
+    SmallTmpfs output(512 << 10);
+    if (!output.Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+    source = output.Path();
+    const std::string game =
+        AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
+    std::ofstream(source + "game_new.jar") << "previous good archive";
+    std::ofstream(source + "game_new.jad") << "previous good descriptor";
+    // Fill the disk: neither the archive nor its descriptor fits.
+    {
+        std::ofstream filler(source + "filler", std::ios::binary);
+        filler << std::string(1 << 20, 'f');
+    }
+    EXPECT_EQ(0, Convert({game}).successes) << log;
+    EXPECT_NE(std::string::npos, log.find("无法创建文件:\r\n  " + source + "game_new.jar")) << log;
+    EXPECT_EQ("previous good archive", Slurp(source + "game_new.jar"));
+    EXPECT_EQ("previous good descriptor", Slurp(source + "game_new.jad"));
+    for (const auto& e : fs::directory_iterator(source)) {
+        EXPECT_EQ(std::string::npos, e.path().filename().string().find("cobaltrix"))
+            << "no temporary file left";
+    }
+
+    fs::remove(source + "filler");
+    ASSERT_EQ(1, Convert({game}).successes) << log;
+    EXPECT_TRUE(UnzipTestPasses(source + "game_new.jar"));
+    EXPECT_NE(std::string::npos, Slurp(source + "game_new.jad")
+                                     .find("MIDlet-Jar-Size: " +
+                                           std::to_string(fs::file_size(source + "game_new.jar"))));
+}
+
+TEST_F(ConversionTest, AFullTempFolderIsNamedAsTheFault) {
+    SmallTmpfs small(2 << 20);
+    if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+    setenv("TEMP", small.Path().c_str(), 1);
+    InitProcessFolders();
+    const ZipFixtureEntry manifest{"META-INF/MANIFEST.MF", kManifest};
+    ZipFixtureEntry big{"data.bin", DeflatedZeros(8u << 20), 0100644, 8u << 20};
+    big.method = 8;
+    const std::string unpacksTooMuch = AddGame("unpack.jar", {manifest, big});
+    const std::string copiesTooMuch =
+        AddGame("copy.jar", {manifest, {"noise.bin", std::string(3u << 20, 'n')}});
+    EXPECT_EQ(0, Convert({unpacksTooMuch, copiesTooMuch}).successes) << log;
+    EXPECT_TRUE(LogHasInOrder({"unpack.jar", "临时目录空间不足", "copy.jar", "临时目录空间不足"}))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find("压缩包可能已损坏")) << "the archive is not to blame";
+}
+
+TEST_F(ConversionTest, MisleadingSetupsGetMessagesThatSayWhatIsWrong) {
+    const std::string game = AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}});
+    const std::string reserved = AddGame(PACKER_OUTPUT_NAME, {{"META-INF/MANIFEST.MF", kManifest}});
+    EXPECT_EQ(0, Convert({reserved}).successes);
+    EXPECT_NE(std::string::npos,
+              log.find("拒绝处理：文件名与本程序的临时文件Tarnlock_output.jar同名"))
+        << log;
+
+    const std::string quoted = temp / "a\"b";
+    fs::create_directories(quoted);
+    setenv("TEMP", quoted.c_str(), 1);
+    InitProcessFolders();
+    EXPECT_FALSE(Convert({game}).started);
+    EXPECT_NE(std::string::npos, log.find("临时目录的路径中含有双引号")) << log;
+}
+
+TEST_F(ConversionTest, UsersOfOneMachineNeverLockEachOtherOut) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+    unsetenv("TEMP");
+    unsetenv("TMPDIR");
+    InitProcessFolders();
+    // Root's run is under way (or was killed) in root's own folder.
+    ASSERT_TRUE(PrepareTempFolder());
+    FileLock rootRun;
+    ASSERT_EQ(FileLock::Result::Acquired, rootRun.TryAcquire(tempFolder + "/Tarnlock.lock"));
+
+    fs::permissions(source, fs::perms::all);
+    const std::string game = AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}});
+    fs::permissions(game, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        InitProcessFolders();
+        ConfigRecord r;
+        GetConfigRecord(r);
+        r.archiverKind = ARCHIVER_7ZIP;  // an installed packer everyone may run
+        SetConfigRecord(r);
+        SelectPacker(false);
+        const BatchResult result = RunBatch({game}, observer);
+        _exit(result.successes == 1 && !PathExists(tempFolder + "/Tarnlock.lock") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::exists(source + "game_new.jar"));
+    fs::remove_all("/tmp/cobaltrix-65534");
+}
+
+TEST_F(ConversionTest, HostileNamesAndSourcesAreRefusedClearly) {
+    const ZipFixtureEntry manifest{"META-INF/MANIFEST.MF", kManifest};
+    // unzip takes the name from the Unicode path field.
+    const std::string unicode =
+        AddGame("unicode.jar", {manifest,
+                                {"ok.class", "x", 0100644, UINT32_MAX, 3,
+                                 UnicodePathField("ok.class", "../../escaped.class")}});
+    // Escape sequences in a file name must not reach the terminal.
+    const std::string escape = AddGame("esc\x1b]0;owned\x07.jar", {manifest});
+    // A source that never ends, and one that would block the copy.
+    const std::string zero = source + "zero.jar";
+    fs::create_symlink("/dev/zero", zero);
+    const std::string pipe = source + "pipe.jar";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0644));
+
+    const BatchResult result = Convert({unicode, escape, zero, pipe});
+    EXPECT_EQ(0, result.successes) << log;
+    EXPECT_FALSE(fs::exists(temp / "escaped.class"));
+    EXPECT_TRUE(LogHasInOrder({"unicode.jar",
+                               "拒绝处理：压缩包中含有指向目录以外的路径:\r\n  ../../escaped.class",
+                               "esc\\x1B]0;owned\\x07.jar", "文件名中含有双引号或控制字符",
+                               "zero.jar", "解压错误", "pipe.jar", "解压错误"}))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find('\x1b')) << "no raw escape in the log";
+    EXPECT_EQ(std::string::npos, log.find('\x07'));
+}
+
+TEST_F(ConversionTest, AWorkFolderSwappedDuringTheRunIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the temporary folder to another user";
+    // TEMP inside a folder that another user owns and may change at will.
+    const std::string theirs = temp / "theirs/";
+    fs::create_directories(theirs);
+    ASSERT_EQ(0, chown(theirs.c_str(), 65534, 65534));
+    setenv("TEMP", theirs.c_str(), 1);
+    InitProcessFolders();
+    SelectPacker(false);
+    TempFolder outside;
+
+    // Once the run has checked its WorkFolder, they put a link in its place.
+    class SwappingObserver : public RecordingObserver {
+    public:
+        std::string named, outside;
+        void ShowCurrentFile(const std::string& text) override {
+            RecordingObserver::ShowCurrentFile(text);
+            fs::rename(named, named.substr(0, named.size() - 1) + ".moved");
+            fs::create_directory_symlink(outside, named.substr(0, named.size() - 1));
+        }
+    } swapping;
+    swapping.named = WorkFolder;
+    swapping.outside = outside.Path();
+    const std::string game =
+        AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}, {"g/Main.class", "x"}});
+    const BatchResult result = RunBatch({game}, swapping);
+    log = view.GetText();
+    EXPECT_EQ(1, result.successes) << log;
+    EXPECT_TRUE(fs::is_empty(outside.Path())) << "nothing was written through the link";
+    EXPECT_TRUE(fs::is_symlink(theirs + "Tarnlock"));
+}
+
+TEST_F(ConversionTest, APackerWritingPastTheBudgetIsStopped) {
+    // A stand-in packer that writes far more than any game.
+    const std::string packer = temp / "bigrar";
+    std::ofstream(packer) << "#!/bin/sh\nexec head -c 400000000 /dev/zero > \"$7\"\n";
+    fs::permissions(packer, fs::perms::owner_all);
+    ConfigRecord r;
+    GetConfigRecord(r);
+    r.archiverKind = ARCHIVER_WINRAR;
+    SetConfigText(r.winrarPath, packer.c_str(), packer.size());
+    SetConfigRecord(r);
+    SelectPacker(false);
+    std::uint64_t peak = 0;
+    SetMessagePump([&] { peak = std::max(peak, FolderTreeSize(tempFolder)); });
+    const BatchResult result = Convert({AddGame("game.jar", {{"META-INF/MANIFEST.MF", kManifest}})});
+    SetMessagePump(nullptr);
+    EXPECT_EQ(0, result.successes) << log;
+    EXPECT_NE(std::string::npos, log.find("合计超过256MB")) << log;
+    EXPECT_LE(peak, MAX_UNPACKED_BYTES);
+    EXPECT_FALSE(fs::exists(source + "game_new.jar"));
 }

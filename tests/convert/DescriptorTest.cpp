@@ -174,6 +174,12 @@ TEST(DescriptorFiles, SecondDescriptorThatCannotBeCopied) {
     EXPECT_EQ(log.Text(), "已生成jad文件.\r\n无法创建第二jad文件:\r\n  " + scratch.Path() +
                               "game[Ar]_new.jad\r\n");
     EXPECT_TRUE(fs::exists(scratch.Path() + "game_new.jad"));
+
+    // Asked for the second only: the main one stays rather than neither.
+    ConfigRecord secondOnly = DefaultSettings();
+    secondOnly.writeMainJad = 0;
+    EXPECT_TRUE(WriteDescriptors(job, secondOnly, *table));
+    EXPECT_TRUE(fs::exists(scratch.Path() + "game_new.jad"));
 }
 
 }  // namespace

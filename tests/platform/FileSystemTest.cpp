@@ -1,11 +1,13 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "SmallTmpfs.h"
 #include "TempFolder.h"
 
 namespace {
@@ -116,4 +118,121 @@ TEST(FileSystem, PrivateFolderRefusesWhatIsNotOurs) {
         ASSERT_EQ(0, chown(foreign.c_str(), 65534, 65534));
         EXPECT_FALSE(CreatePrivateFolder(foreign)) << "owned by another user";
     }
+}
+
+TEST(FileSystem, RemovesAndMeasuresTreesOfAnyDepth) {
+    // Deeper than any descriptor limit or recursion would allow.
+    TempFolder temp;
+    const std::string root = temp / "deep";
+    ASSERT_EQ(0, mkdir(root.c_str(), 0755));
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(0, mkdirat(fd, "d", 0755));
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+    }
+    const int file = openat(fd, "leftover.class", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(5, write(file, "12345", 5));
+    close(file);
+    close(fd);
+    EXPECT_GE(FolderTreeSize(root), 5u);
+    EXPECT_LE(FolderTreeSize(root, 1000), 1000u + 4096) << "counting stops past the bound";
+    EXPECT_TRUE(RemoveFolderTree(root));
+    EXPECT_FALSE(PathExists(root));
+}
+
+TEST(FileSystem, StagedFilesReplaceTheOldOnesWholeOrNotAtAll) {
+    TempFolder temp;
+    const std::string target = temp / "game_new.jar";
+    std::ofstream(target) << "old";
+    const std::string packed = temp / "packed";
+    std::ofstream(packed) << "new archive";
+    const std::string staged = StageFileBeside(packed, target);
+    ASSERT_FALSE(staged.empty());
+    EXPECT_EQ("old", Slurp(target)) << "nothing changes before the commit";
+    EXPECT_FALSE(PathExists(packed));
+    ASSERT_TRUE(CommitStagedFile(staged, target));
+    EXPECT_EQ("new archive", Slurp(target));
+
+    // Across file systems, and onto a full one: the old file stays whole.
+    SmallTmpfs small(64 << 10);
+    if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+    const std::string output = small.Path() + "game_new.jar";
+    std::ofstream(output) << "previous good output";
+    std::ofstream(packed) << std::string(16 << 10, 'p');
+    const std::string across = StageFileBeside(packed, output);
+    ASSERT_FALSE(across.empty());
+    ASSERT_TRUE(CommitStagedFile(across, output));
+    EXPECT_EQ(std::string(16 << 10, 'p'), Slurp(output));
+    std::ofstream(packed) << std::string(200 << 10, 'q');
+    EXPECT_TRUE(StageFileBeside(packed, output).empty()) << "the disk is full";
+    EXPECT_EQ(std::string(16 << 10, 'p'), Slurp(output));
+    EXPECT_TRUE(PathExists(packed)) << "a failed stage keeps its source";
+    std::vector<FolderEntry> left;
+    ASSERT_TRUE(ListFolder(small.Path(), "*", left));
+    EXPECT_EQ(1u, left.size()) << "no temporary file is left behind";
+    EXPECT_FALSE(ReplaceFileContents(output, std::string(200 << 10, 'r').data(), 200 << 10));
+    EXPECT_EQ(std::string(16 << 10, 'p'), Slurp(output));
+}
+
+TEST(FileSystem, CopiesOfUserFilesAreBoundedAndNeverWait) {
+    TempFolder temp;
+    const std::string fifo = temp / "pipe.jar";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    const std::string zero = temp / "zero.jar";
+    ASSERT_EQ(0, symlink("/dev/zero", zero.c_str()));
+    const std::string big = temp / "big.jar";
+    std::ofstream(big) << std::string(5000, 'b');
+    const std::string small = temp / "small.jar";
+    std::ofstream(small) << "pk";
+    const struct {
+        std::string from;
+        CopyOutcome outcome;
+    } cases[] = {
+        {fifo, CopyOutcome::SourceUnreadable},  // would block forever on open
+        {zero, CopyOutcome::SourceUnreadable},  // never ends
+        {big, CopyOutcome::TooLarge},
+        {small, CopyOutcome::Copied},
+        {temp / "missing.jar", CopyOutcome::SourceUnreadable},
+    };
+    for (const auto& c : cases) {
+        const std::string to = temp / "copy";
+        EXPECT_EQ(c.outcome, CopyUserFile(c.from, to, 4096)) << c.from;
+        EXPECT_EQ(c.outcome == CopyOutcome::Copied, PathExists(to))
+            << "a failed copy leaves nothing";
+        DeleteFileAt(to);
+    }
+    SmallTmpfs full(16 << 10);
+    if (!full.Mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+    std::ofstream(big) << std::string(64 << 10, 'b');
+    EXPECT_EQ(CopyOutcome::TargetFull, CopyUserFile(big, full.Path() + "copy", 1 << 20));
+    EXPECT_FALSE(PathExists(full.Path() + "copy"));
+}
+
+TEST(FileSystem, APinnedFolderOutlivesSwapsAndOnlyItIsEmptied) {
+    TempFolder temp;
+    const std::string work = temp / "Tarnlock";
+    ASSERT_TRUE(CreatePrivateFolder(work));
+    EXPECT_FALSE(PathCanBeSwapped(work)) << "inside a folder only we may change";
+    chmod(temp.Path().c_str(), 0777);
+    EXPECT_TRUE(PathCanBeSwapped(work)) << "anyone may rename what is in the folder above";
+    chmod(temp.Path().c_str(), 01777);
+    EXPECT_FALSE(PathCanBeSwapped(work)) << "a sticky folder protects our own entry";
+
+    const std::string pinned = PinFolder(work);
+    ASSERT_FALSE(pinned.empty());
+    std::ofstream(pinned + "unpacked.class") << "x";
+    // Someone moves the folder away and puts a link to another in its place.
+    ASSERT_EQ(0, rename(work.c_str(), (temp / "moved").c_str()));
+    TempFolder outside;
+    std::ofstream(outside / "precious") << "keep";
+    ASSERT_EQ(0, symlink(outside.Path().c_str(), work.c_str()));
+    EXPECT_TRUE(PathExists(pinned + "unpacked.class")) << "the pinned path leads to the moved folder";
+    EXPECT_FALSE(EmptyPinnedFolder(work + "/")) << "only a pinned path is followed";
+    EXPECT_TRUE(EmptyPinnedFolder(pinned));
+    EXPECT_FALSE(PathExists(temp / "moved/unpacked.class"));
+    EXPECT_TRUE(PathExists(outside / "precious"));
+    UnpinFolder(pinned);
+    EXPECT_TRUE(PinFolder(work).empty()) << "a link is never pinned";
 }

@@ -1,12 +1,18 @@
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "TempFolder.h"
+#include "TerminalRun.h"
 #include "app/ProcessState.h"
 #include "convert/ChildWait.h"
+#include "platform/FileSystem.h"
 
 namespace {
 std::string Slurp(const std::string& path) {
@@ -86,4 +92,94 @@ TEST(Process, FlashWithoutAWindowIsUnavailable) {
     EXPECT_EQ(1, FlashUntilForeground(&window));
     SetFlashFunction(nullptr);
     EXPECT_EQ(0, FlashUntilForeground(&window));
+}
+
+namespace {
+
+bool ProcessEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+}  // namespace
+
+TEST(Process, ToolsNeverReadFromOrStopOnTheTerminal) {
+    // A tool that insists on the terminal, as unzip does for a password.
+    const int status = RunInTerminal(
+        [] {
+            ChildProcess child;
+            if (!StartProcess({"sh", "-c", "exec 3</dev/tty; read answer <&3; exit 7"}, "", "",
+                              child)) {
+                return 1;
+            }
+            WaitWithMessagePump(child);
+            return child.exitCode == 7 ? 2 : 0;
+        },
+        10);
+    EXPECT_EQ(0, status) << "-1: the tool waited on the terminal; 2: it could open it";
+
+    TempFolder temp;
+    const std::string zip = temp / "secret.zip";
+    std::ofstream(temp / "a.class") << "x";
+    ASSERT_EQ(0,
+              std::system(("cd " + temp.Path() + " && zip -q -P pw secret.zip a.class").c_str()));
+    const int unzipStatus = RunInTerminal(
+        [&] {
+            ChildProcess child;
+            if (!StartProcess({"unzip", "-o", zip, "-d", temp / "out"}, "", "", child)) return 100;
+            WaitWithMessagePump(child);
+            return child.exitCode;
+        },
+        10);
+    EXPECT_NE(-1, unzipStatus) << "unzip hung asking for the password";
+    EXPECT_FALSE(std::ifstream(temp / "out/a.class").good());
+}
+
+TEST(Process, ToolsEndWithTheProgram) {
+    TempFolder temp;
+    const std::string pidFile = temp / "pid";
+    const pid_t program = fork();
+    if (program == 0) {
+        ChildProcess child;
+        StartProcess({"sh", "-c", "echo $$ > " + pidFile + "; exec sleep 60"}, "", "", child);
+        WaitWithMessagePump(child);
+        _exit(0);
+    }
+    pid_t tool = 0;
+    for (int i = 0; i < 200 && tool == 0; ++i) {
+        usleep(20'000);
+        std::ifstream(pidFile) >> tool;
+    }
+    ASSERT_GT(tool, 0);
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = ProcessEnded(tool);
+        if (!ended) usleep(20'000);
+    }
+    EXPECT_TRUE(ended) << "the tool outlived the program that was killed";
+    if (!ended) kill(tool, SIGKILL);
+}
+
+TEST(Process, ToolsAreStoppedAtTheirFileBoundOrByTheWatch) {
+    TempFolder temp;
+    ChildProcess child;
+    ASSERT_TRUE(StartProcess({"sh", "-c", "exec head -c 100000 /dev/zero > big"}, temp.Path(), "",
+                             child, 4096));
+    WaitWithMessagePump(child);
+    CloseChild(child);
+    EXPECT_TRUE(child.fileLimitHit);
+    EXPECT_LE(FileSize(temp / "big"), 4096);
+
+    ASSERT_TRUE(StartProcess({"sleep", "30"}, "", "", child));
+    int asked = 0;
+    WaitWithMessagePump(child, [&] { return ++asked < 3; });
+    CloseChild(child);
+    EXPECT_TRUE(child.exited) << "stopped and reaped";
+    EXPECT_EQ(3, asked);
+    EXPECT_FALSE(child.fileLimitHit);
 }
