@@ -4,7 +4,7 @@
 
 #include "app/ConfigRecord.h"
 #include "app/GameKeysSetting.h"
-#include "convert/TextHelpers.h"
+#include "platform/AnsiText.h"
 #include "xml/DeviceLibrary.h"
 
 namespace {

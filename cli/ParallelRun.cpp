@@ -11,6 +11,7 @@
 #include "cli/StdoutLogView.h"
 #include "convert/FolderWalker.h"
 #include "convert/TextHelpers.h"
+#include "platform/AnsiText.h"
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"

@@ -2,7 +2,7 @@
 #include "convert/AttributeTable.h"
 
 #include "convert/TextHelpers.h"
-#include "platform/CodePage.h"
+#include "platform/AnsiText.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "convert/JarConversion.h"
 #include "convert/TextHelpers.h"
 #include "convert/Utf8Gbk.h"
+#include "platform/AnsiText.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "resources/Resources.h"

@@ -3,7 +3,7 @@
 
 #include "app/LogPanel.h"
 #include "convert/TextHelpers.h"
-#include "platform/CodePage.h"
+#include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 

@@ -23,6 +23,7 @@
 #include "convert/LongEntryNames.h"
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
+#include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "xml/DeviceLibrary.h"

@@ -6,7 +6,7 @@
 
 #include "app/LogPanel.h"
 #include "convert/TextHelpers.h"
-#include "platform/CodePage.h"
+#include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -94,15 +94,6 @@ void StripFileNameChars(char* buffer) {
     std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 std::vector<std::string> SplitCommandLine(std::string_view text) {
     std::vector<std::string> args;
     bool inQuotes = false;

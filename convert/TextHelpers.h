@@ -25,10 +25,6 @@ void ReduceToSafeAscii(char* buffer);
 void StripFileNameChars(std::string& text);
 void StripFileNameChars(char* buffer);
 
-// True when both byte strings are equal with ASCII letters compared without
-// regard to case.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 // Splits a command line: blanks, tabs and line ends separate arguments,
 // double quotes group and are dropped, there are no escapes.
 std::vector<std::string> SplitCommandLine(std::string_view text);

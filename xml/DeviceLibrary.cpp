@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "convert/TextHelpers.h"
+#include "platform/AnsiText.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "xml/KeyPresets.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/CodePage.h"
+#include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "xml/UiTexts.h"
 #include "xml/XmlElement.h"

@@ -1,7 +1,7 @@
 // Loading of the language resource and text lookup.
 #include "xml/UiTexts.h"
 
-#include "platform/CodePage.h"
+#include "platform/AnsiText.h"
 #include "resources/Resources.h"
 #include "xml/XmlElement.h"
 

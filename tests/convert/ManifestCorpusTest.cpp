@@ -11,6 +11,7 @@
 #include "convert/Descriptors.h"
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
+#include "platform/AnsiText.h"
 
 namespace manifest_test {
 namespace {

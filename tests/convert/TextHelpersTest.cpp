@@ -1,5 +1,5 @@
 #include "convert/TextHelpers.h"
-#include "platform/CodePage.h"
+#include "platform/AnsiText.h"
 
 #include <gtest/gtest.h>
 
