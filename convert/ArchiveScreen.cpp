@@ -8,42 +8,16 @@
 #include <string_view>
 
 #include "convert/TextHelpers.h"
+#include "convert/ZipRecords.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
-constexpr std::uint32_t kEndOfDirectorySignature = 0x06054b50;
-constexpr std::uint32_t kDirectoryHeaderSignature = 0x02014b50;
-constexpr std::size_t kEndOfDirectorySize = 22;
-constexpr std::size_t kDirectoryHeaderSize = 46;
-constexpr std::size_t kMaxCommentSize = 0xFFFF;
 constexpr std::uint16_t kUnicodePathField = 0x7075;
 // General purpose flags: traditional and strong encryption.
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagStrongEncryption = 0x0040;
 constexpr std::uint16_t kMethodAesEncrypted = 99;
-
-// Little-endian reads that report an overrun instead of making one.
-class Bytes {
-public:
-    explicit Bytes(std::span<const std::uint8_t> data) : data_(data) {}
-    bool Has(std::size_t offset, std::size_t count) const {
-        return offset <= data_.size() && count <= data_.size() - offset;
-    }
-    std::uint16_t U16(std::size_t at) const {
-        return static_cast<std::uint16_t>(data_[at] | data_[at + 1] << 8);
-    }
-    std::uint32_t U32(std::size_t at) const {
-        return static_cast<std::uint32_t>(U16(at)) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
-    }
-    std::string_view Text(std::size_t at, std::size_t count) const {
-        return {reinterpret_cast<const char*>(data_.data() + at), count};
-    }
-    std::size_t Size() const { return data_.size(); }
-
-private:
-    std::span<const std::uint8_t> data_;
-};
 
 std::uint32_t Crc32(std::string_view text) {
     static const auto table = [] {
@@ -100,7 +74,7 @@ std::string Shown(std::string_view name) {
 // The UTF-8 name of a Unicode path extra field, when the entry has one.
 // `matches` tells whether its check value fits the header's name, which is
 // when the unarchiver uses it instead.
-bool FindUnicodePath(const Bytes& bytes, std::size_t at, std::size_t length,
+bool FindUnicodePath(const ZipView& bytes, std::size_t at, std::size_t length,
                      std::string_view headerName, std::string& name, bool& matches) {
     const std::size_t end = at + length;
     while (at + 4 <= end) {
@@ -143,7 +117,7 @@ std::string NameRefusal(std::string_view name) {
 // Where the unarchiver looks for the directory: shifted by the bytes in
 // front of the archive first, then at the offset as written. An archive
 // without entries has no directory to find, and nothing to unpack either.
-bool FindDirectoryStart(const Bytes& bytes, std::size_t endRecord, std::uint32_t offset,
+bool FindDirectoryStart(const ZipView& bytes, std::size_t endRecord, std::uint32_t offset,
                         std::uint32_t size, std::size_t& start) {
     auto isHeader = [&](std::size_t at) {
         return at < endRecord && bytes.Has(at, 4) && bytes.U32(at) == kDirectoryHeaderSignature;
@@ -166,7 +140,7 @@ bool FindDirectoryStart(const Bytes& bytes, std::size_t endRecord, std::uint32_t
 
 ArchiveScreenResult ScreenArchiveBytes(std::span<const std::uint8_t> data) {
     ArchiveScreenResult result;
-    const Bytes bytes(data);
+    const ZipView bytes(data);
     if (bytes.Size() < kEndOfDirectorySize) return result;
 
     // The end record is the last thing in the file, before a comment of up to 64 KB.

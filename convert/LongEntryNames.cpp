@@ -13,6 +13,7 @@
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
 #include "convert/ArchiveScreen.h"
+#include "convert/ZipRecords.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -24,37 +25,18 @@ constexpr std::size_t kExtraHeaderBytes = 4;  // id and size
 constexpr std::size_t kMaxExtensionBytes = 16;
 constexpr char kStandInPrefix[] = "Tarnlock_long_";
 
-constexpr std::uint32_t kEndOfDirectorySignature = 0x06054b50;
-constexpr std::uint32_t kDirectoryHeaderSignature = 0x02014b50;
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::size_t kEndOfDirectorySize = 22;
-constexpr std::size_t kDirectoryHeaderSize = 46;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kMaxCommentSize = 0xFFFF;
-
-// Little-endian access that reports an overrun instead of making one.
-class ZipBytes {
+// The archive's bytes, read through the bounded view and written in place.
+class ZipBytes : public ZipView {
 public:
-    explicit ZipBytes(std::vector<std::uint8_t>& data) : data_(data) {}
-    bool Has(std::size_t at, std::size_t count) const {
-        return at <= data_.size() && count <= data_.size() - at;
-    }
-    std::uint16_t U16(std::size_t at) const { return data_[at] | data_[at + 1] << 8; }
-    std::uint32_t U32(std::size_t at) const {
-        return U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
-    }
+    explicit ZipBytes(std::vector<std::uint8_t>& data) : ZipView(data), data_(data) {}
     void Put16(std::size_t at, std::size_t value) {
         data_[at] = static_cast<std::uint8_t>(value & 0xFF);
         data_[at + 1] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
-    }
-    std::string Text(std::size_t at, std::size_t count) const {
-        return std::string(reinterpret_cast<const char*>(data_.data() + at), count);
     }
     void PutText(std::size_t at, std::string_view text) {
         for (std::size_t i = 0; i < text.size(); ++i)
             data_[at + i] = static_cast<std::uint8_t>(text[i]);
     }
-    std::size_t Size() const { return data_.size(); }
 
 private:
     std::vector<std::uint8_t>& data_;
@@ -89,7 +71,7 @@ bool ReadDirectory(const ZipBytes& zip, std::vector<DirectoryEntry>& entries) {
         const std::size_t rest = nameLength + zip.U16(at + 30) + zip.U16(at + 32);
         if (!zip.Has(at + kDirectoryHeaderSize, rest)) return false;
         entries.push_back({at, static_cast<std::size_t>(zip.U32(at + 42)) + shift,
-                           zip.Text(at + kDirectoryHeaderSize, nameLength)});
+                           std::string(zip.Text(at + kDirectoryHeaderSize, nameLength))});
         at += kDirectoryHeaderSize + rest;
     }
     return true;

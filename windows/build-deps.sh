@@ -19,9 +19,9 @@ log() { echo "build-deps: $*" >&2; }
 # Debian source version of a package, from the bookworm suite when it has one
 # (the security suite's sources are not served).
 source_version() {
-  local pkg=$1 spec
-  for spec in "$pkg/bookworm" "$pkg"; do
-    apt-get source --print-uris -qq "$spec" 2>/dev/null |
+  local pkg=$1 source
+  for source in "$pkg/bookworm" "$pkg"; do
+    apt-get source --print-uris -qq "$source" 2>/dev/null |
       sed -n "s/^'[^']*' ${pkg}_\([^ ]*\)\.dsc .*/\1/p" | grep . && return 0
   done
   log "no source package $pkg (is the deb-src entry there? run windows/setup.sh)"
