@@ -23,15 +23,21 @@ bool DeletePending(HANDLE file) {
 FileLock::Result FileLock::TryAcquire(const std::string& path) {
     Release();
     const std::wstring wide = WidePath(path);
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         if (attempt > 0) Sleep(1);
         const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            // A file marked for deletion refuses every open until it is gone.
-            if (GetLastError() == ERROR_ACCESS_DENIED) continue;
+            // A file marked for deletion refuses every open until it is gone;
+            // a folder refuses it for good.
+            const DWORD error = GetLastError();
+            const DWORD attributes = GetFileAttributesW(wide.c_str());
+            if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                continue;
+            }
             return Result::CannotOpen;
         }
         BY_HANDLE_FILE_INFORMATION info;
