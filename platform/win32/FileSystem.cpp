@@ -113,8 +113,9 @@ void RemoveContents(const std::wstring& folder, int depth) {
     }
 }
 
-
-bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+bool IsDiskFull(DWORD error) {
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
 
 CopyOutcome CopyOpenFile(HANDLE in, HANDLE out, std::uint64_t maxBytes) {
     std::vector<std::uint8_t> buffer(1 << 16);
@@ -128,7 +129,8 @@ CopyOutcome CopyOpenFile(HANDLE in, HANDLE out, std::uint64_t maxBytes) {
         copied += n;
         if (copied > maxBytes) return CopyOutcome::TooLarge;
         if (!WriteAll(out, buffer.data(), n)) {
-            return IsDiskFull(GetLastError()) ? CopyOutcome::TargetFull : CopyOutcome::TargetUnwritable;
+            return IsDiskFull(GetLastError()) ? CopyOutcome::TargetFull
+                                              : CopyOutcome::TargetUnwritable;
         }
     }
 }
@@ -170,11 +172,12 @@ std::string UniqueSuffix() {
 // A new empty file beside `path`, with a name no one else uses.
 HANDLE CreateTemporaryBeside(const std::string& path, std::string& temp) {
     const auto slash = path.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder + ".cobaltrix-" + UniqueSuffix();
-        const HANDLE file = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
     return INVALID_HANDLE_VALUE;
@@ -376,8 +379,9 @@ std::uint64_t FolderTreeSize(const std::string& folder, std::uint64_t stopAbove)
         const std::wstring current = std::move(pending.back());
         pending.pop_back();
         WIN32_FIND_DATAW found;
-        const HANDLE find = FindFirstFileExW((current + L"\\*").c_str(), FindExInfoBasic, &found,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        const HANDLE find =
+            FindFirstFileExW((current + L"\\*").c_str(), FindExInfoBasic, &found,
+                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) continue;
         do {
             const std::wstring_view name = found.cFileName;
@@ -413,9 +417,10 @@ std::map<std::string, HANDLE> pins;
 std::string PinFolder(const std::string& folder) {
     const std::string path = WithoutTrailingSeparators(folder);
     if (path.empty()) return {};
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(WidePath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {};
     BY_HANDLE_FILE_INFORMATION info;
     std::vector<wchar_t> buffer(32768);
@@ -431,7 +436,8 @@ std::string PinFolder(const std::string& folder) {
     }
     // The path the handle resolves to, not the one asked for.
     std::string pinned = Narrow(std::wstring_view(buffer.data(), n));
-    if (pinned.rfind("\\\\?\\", 0) == 0 && pinned.size() > 6 && pinned[5] == ':') pinned.erase(0, 4);
+    if (pinned.rfind("\\\\?\\", 0) == 0 && pinned.size() > 6 && pinned[5] == ':')
+        pinned.erase(0, 4);
     if (pinned.empty() || pinned.back() != '\\') pinned += '\\';
     std::lock_guard<std::mutex> lock(pinsMutex);
     if (pins.count(pinned) != 0) {

@@ -53,10 +53,11 @@ void Terminate(const Handles& h, int exitCode) {
     WaitForSingleObject(h.process, INFINITE);
 }
 
-// Records the exit code of a process that has ended.
+// Records the exit code of a process whose handle was signalled (it may
+// have exited with STILL_ACTIVE's value, so that is not asked).
 bool Reap(ChildProcess& child, HANDLE process) {
     DWORD code = 0;
-    if (!GetExitCodeProcess(process, &code) || code == STILL_ACTIVE) return false;
+    if (!GetExitCodeProcess(process, &code)) return false;
     child.exited = true;
     child.exitCode = static_cast<int>(code);
     return true;
@@ -134,9 +135,9 @@ bool StartProcess(const std::vector<std::string>& args, const std::string& workF
     for (const auto& arg : args) AppendQuoted(commandLine, Widen(arg));
 
     const HANDLE input = OpenInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    const HANDLE output = outputFile.empty()
-                              ? OpenInheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING)
-                              : OpenInheritable(WidePath(outputFile), FILE_APPEND_DATA, OPEN_ALWAYS);
+    const HANDLE output =
+        outputFile.empty() ? OpenInheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING)
+                           : OpenInheritable(WidePath(outputFile), FILE_APPEND_DATA, OPEN_ALWAYS);
     if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
         if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
         if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
@@ -169,7 +170,8 @@ bool StartProcess(const std::vector<std::string>& args, const std::string& workF
         h.job = nullptr;
     }
     // A bound that cannot be kept is not promised: the child does not run.
-    if ((h.job == nullptr && maxFileBytes != 0) || ResumeThread(info.hThread) == static_cast<DWORD>(-1)) {
+    if ((h.job == nullptr && maxFileBytes != 0) ||
+        ResumeThread(info.hThread) == static_cast<DWORD>(-1)) {
         TerminateProcess(info.hProcess, kStoppedCode);
         WaitForSingleObject(info.hProcess, INFINITE);
         CloseHandle(info.hThread);
@@ -198,11 +200,13 @@ WaitStatus WaitForChild(ChildProcess& child, int timeoutMs) {
             slice = total == INFINITE ? kBoundSliceMs : std::min(kBoundSliceMs, total - waited);
         }
         const DWORD r = WaitForSingleObject(h.process, slice);
-        if (r == WAIT_OBJECT_0) return Reap(child, h.process) ? WaitStatus::Exited : WaitStatus::Failed;
+        if (r == WAIT_OBJECT_0)
+            return Reap(child, h.process) ? WaitStatus::Exited : WaitStatus::Failed;
         if (r != WAIT_TIMEOUT) return WaitStatus::Failed;
         if (total != INFINITE) {
             waited += slice;
-            if (waited >= total) return StopIfPastBound(child, h) ? WaitStatus::Exited : WaitStatus::TimedOut;
+            if (waited >= total)
+                return StopIfPastBound(child, h) ? WaitStatus::Exited : WaitStatus::TimedOut;
         }
     }
 }
@@ -262,7 +266,8 @@ void CloseChild(ChildProcess& child) {
         // A child still running is left running: the job lets go of it first.
         if (WaitForSingleObject(h.process, 0) == WAIT_TIMEOUT) {
             JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-            SetInformationJobObject(h.job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+            SetInformationJobObject(h.job, JobObjectExtendedLimitInformation, &limits,
+                                    sizeof limits);
         }
         CloseHandle(h.job);
     }

@@ -12,7 +12,9 @@
 #include "platform/Process.h"
 
 namespace {
-void Nap(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Nap(long ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -21,7 +21,8 @@ const std::string kChild = COBALTRIX_PLATFORM_CHILD;
 
 class Scratch {
 public:
-    Scratch() : path_(CreateUniquePrivateFolder(fs::temp_directory_path().string() + "\\platform-")) {}
+    Scratch()
+        : path_(CreateUniquePrivateFolder(fs::temp_directory_path().string() + "\\platform-")) {}
     ~Scratch() { RemoveFolderTree(path_); }
     std::string operator/(const std::string& name) const { return path_ + name; }
     const std::string& Path() const { return path_; }
@@ -203,7 +204,8 @@ TEST(WindowsPlatform, TheLockFileGoesWithItsHolder) {
 
 TEST(WindowsPlatform, UniqueFoldersAndSmallQueries) {
     Scratch scratch;
-    const std::string a = CreateUniquePrivateFolder(scratch / "job."), b = CreateUniquePrivateFolder(scratch / "job.");
+    const std::string a = CreateUniquePrivateFolder(scratch / "job."),
+                      b = CreateUniquePrivateFolder(scratch / "job.");
     ASSERT_FALSE(a.empty());
     EXPECT_NE(a, b);
     EXPECT_EQ('\\', a.back());
@@ -213,5 +215,6 @@ TEST(WindowsPlatform, UniqueFoldersAndSmallQueries) {
     EXPECT_EQ(-1, FreeSpace(scratch / "missing\\"));
     EXPECT_GE(ProcessorCount(), 1);
     EXPECT_EQ(ExecutablePath(), RestartablePath());
-    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Example", UserValueLocation("Software\\Example", "Value"));
+    EXPECT_EQ("HKEY_CURRENT_USER\\Software\\Example",
+              UserValueLocation("Software\\Example", "Value"));
 }
