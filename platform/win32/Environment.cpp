@@ -42,6 +42,13 @@ std::string ExecutablePath() {
     }
 }
 
+std::string RestartablePath() {
+    // Windows keeps a running program's file from being overwritten or
+    // deleted (an upgrade can only rename it aside), so the path it was
+    // started from still starts this build.
+    return ExecutablePath();
+}
+
 std::string ExecutableFolder() {
     const std::string path = ExecutablePath();
     const auto slash = path.find_last_of("\\/");
@@ -90,4 +97,18 @@ std::string FindProgramInPath(const std::string& program) {
             return candidate + ".exe";
     }
     return {};
+}
+
+int ProcessorCount() {
+    // The affinity mask, not the machine's count: a job object or the user
+    // may give this program fewer cores.
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        int count = 0;
+        for (; process != 0; process &= process - 1) ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }

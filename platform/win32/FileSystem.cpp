@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/win32/WideText.h"
@@ -110,6 +113,76 @@ void RemoveContents(const std::wstring& folder, int depth) {
     }
 }
 
+bool IsDiskFull(DWORD error) {
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+CopyOutcome CopyOpenFile(HANDLE in, HANDLE out, std::uint64_t maxBytes) {
+    std::vector<std::uint8_t> buffer(1 << 16);
+    std::uint64_t copied = 0;
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
+            return CopyOutcome::SourceUnreadable;
+        }
+        if (n == 0) return CopyOutcome::Copied;
+        copied += n;
+        if (copied > maxBytes) return CopyOutcome::TooLarge;
+        if (!WriteAll(out, buffer.data(), n)) {
+            return IsDiskFull(GetLastError()) ? CopyOutcome::TargetFull
+                                              : CopyOutcome::TargetUnwritable;
+        }
+    }
+}
+
+CopyOutcome CopyFileBounded(const std::string& from, const std::string& to, bool failIfExists,
+                            bool followSourceLink, std::uint64_t maxBytes) {
+    const HANDLE in = OpenRegularFile(from, followSourceLink);
+    if (in == INVALID_HANDLE_VALUE) return CopyOutcome::SourceUnreadable;
+    const HANDLE out = CreateForWriting(to, failIfExists);
+    if (out == INVALID_HANDLE_VALUE) {
+        const bool full = IsDiskFull(GetLastError());
+        CloseHandle(in);
+        return full ? CopyOutcome::TargetFull : CopyOutcome::TargetUnwritable;
+    }
+    CopyOutcome outcome = CopyOpenFile(in, out, maxBytes);
+    CloseHandle(in);
+    if (!CloseHandle(out) && outcome == CopyOutcome::Copied) outcome = CopyOutcome::TargetFull;
+    if (outcome != CopyOutcome::Copied) DeleteFileW(WidePath(to).c_str());
+    return outcome;
+}
+
+// A name that no one is likely to pick, different on every call.
+std::string UniqueSuffix() {
+    static std::uint64_t counter = 0;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^
+                      (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
+                      (++counter * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 8; ++i, x /= 36) suffix += kLetters[x % 36];
+    return suffix;
+}
+
+// A new empty file beside `path`, with a name no one else uses.
+HANDLE CreateTemporaryBeside(const std::string& path, std::string& temp) {
+    const auto slash = path.find_last_of("\\/");
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + ".cobaltrix-" + UniqueSuffix();
+        const HANDLE file = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 EntryKind GetEntryKind(const std::string& path) { return KindOf(AttributesOf(path)); }
@@ -180,10 +253,17 @@ std::int64_t FileSize(const std::string& path, bool followLink) {
 bool MoveFileReplace(const std::string& from, const std::string& to) {
     const std::wstring source = WidePath(from), target = WidePath(to);
     // A folder can only be renamed.
-    const DWORD flags = IsFolder(from) ? 0 : MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED;
+    const bool folder = IsFolder(from);
+    const DWORD flags = folder ? 0 : MOVEFILE_REPLACE_EXISTING;
     const bool caseOnly = source != target &&
                           CompareStringOrdinal(source.c_str(), -1, target.c_str(), -1, TRUE) == CSTR_EQUAL;
-    if (!caseOnly) return MoveFileExW(source.c_str(), target.c_str(), flags) != 0;
+    if (!caseOnly) {
+        if (MoveFileExW(source.c_str(), target.c_str(), flags)) return true;
+        if (folder || GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
+        // Across volumes through a staged copy, so the target is never half written.
+        const std::string staged = StageFileBeside(from, to);
+        return !staged.empty() && CommitStagedFile(staged, to);
+    }
     // Only the letter case changes: not every file system renames a name
     // onto itself, so the move goes through a name of its own.
     const std::wstring step = target + L".cobaltrix-rename";
@@ -193,30 +273,51 @@ bool MoveFileReplace(const std::string& from, const std::string& to) {
     return false;
 }
 
+std::string StageFileBeside(const std::string& from, const std::string& to) {
+    std::string temp;
+    const HANDLE file = CreateTemporaryBeside(to, temp);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    CloseHandle(file);
+    // A rename on one volume; across volumes a copy flushed to disk, after
+    // which the source is deleted.
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(temp).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+        return temp;
+    }
+    DeleteFileW(WidePath(temp).c_str());
+    return {};
+}
+
+std::string StageDataBeside(const std::string& path, const void* data, std::size_t size) {
+    std::string temp;
+    const HANDLE file = CreateTemporaryBeside(path, temp);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    bool ok = WriteAll(file, data, size) && FlushFileBuffers(file);
+    if (!CloseHandle(file)) ok = false;
+    if (!ok) {
+        DeleteFileW(WidePath(temp).c_str());
+        return {};
+    }
+    return temp;
+}
+
+bool CommitStagedFile(const std::string& staged, const std::string& path) {
+    const std::wstring from = WidePath(staged), to = WidePath(path);
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    DeleteFileW(from.c_str());
+    return false;
+}
+
 bool CopyFileTo(const std::string& from, const std::string& to, bool failIfExists,
                 bool followSourceLink) {
-    const HANDLE in = OpenRegularFile(from, followSourceLink);
-    if (in == INVALID_HANDLE_VALUE) return false;
-    const HANDLE out = CreateForWriting(to, failIfExists);
-    if (out == INVALID_HANDLE_VALUE) {
-        CloseHandle(in);
-        return false;
-    }
-    std::vector<std::uint8_t> buffer(1 << 16);
-    bool ok = true;
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) ok = false;
-        if (!ok || n == 0) break;
-        if (!WriteAll(out, buffer.data(), n)) {
-            ok = false;
-            break;
-        }
-    }
-    CloseHandle(in);
-    if (!CloseHandle(out)) ok = false;
-    if (!ok) DeleteFileW(WidePath(to).c_str());
-    return ok;
+    return CopyFileBounded(from, to, failIfExists, followSourceLink, UINT64_MAX) ==
+           CopyOutcome::Copied;
+}
+
+CopyOutcome CopyUserFile(const std::string& from, const std::string& to, std::uint64_t maxBytes) {
+    return CopyFileBounded(from, to, true, true, maxBytes);
 }
 
 bool DeleteFileAt(const std::string& path) {
@@ -265,6 +366,130 @@ bool CreatePrivateFolder(const std::string& path) {
         return false;
     }
     return GetEntryKind(folder) == EntryKind::Folder;
+}
+
+std::uint64_t FolderTreeSize(const std::string& folder, std::uint64_t stopAbove) {
+    const std::string root = WithoutTrailingSeparators(folder);
+    if (GetEntryKind(root) != EntryKind::Folder) return 0;
+    // Lengths as the listing gives them: the allocated size would cost an
+    // open per file, and the watch that calls this runs while a tool writes.
+    std::uint64_t total = 0;
+    std::vector<std::wstring> pending{WidePath(root)};
+    while (!pending.empty() && total <= stopAbove) {
+        const std::wstring current = std::move(pending.back());
+        pending.pop_back();
+        WIN32_FIND_DATAW found;
+        const HANDLE find =
+            FindFirstFileExW((current + L"\\*").c_str(), FindExInfoBasic, &found,
+                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            total += (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+            // A link or junction counts as itself, never as what it leads to.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                pending.size() < 100000) {
+                pending.push_back(current + L"\\" + std::wstring(name));
+            }
+        } while (total <= stopAbove && FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    return total;
+}
+
+bool PathCanBeSwapped(const std::string&) {
+    // TEMP lies in the user's own profile, whose folders other users may not
+    // change; a pinned folder is not needed there.
+    return false;
+}
+
+namespace {
+
+// Pinned folders: a handle opened without delete sharing, so the folder
+// cannot be renamed or removed while pinned, keyed by the path returned.
+std::mutex pinsMutex;
+std::map<std::string, HANDLE> pins;
+
+}  // namespace
+
+std::string PinFolder(const std::string& folder) {
+    const std::string path = WithoutTrailingSeparators(folder);
+    if (path.empty()) return {};
+    const HANDLE handle =
+        CreateFileW(WidePath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info;
+    std::vector<wchar_t> buffer(32768);
+    DWORD n = 0;
+    if (!GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) == 0 ||
+        n >= buffer.size()) {
+        CloseHandle(handle);
+        return {};
+    }
+    // The path the handle resolves to, not the one asked for.
+    std::string pinned = Narrow(std::wstring_view(buffer.data(), n));
+    if (pinned.rfind("\\\\?\\", 0) == 0 && pinned.size() > 6 && pinned[5] == ':')
+        pinned.erase(0, 4);
+    if (pinned.empty() || pinned.back() != '\\') pinned += '\\';
+    std::lock_guard<std::mutex> lock(pinsMutex);
+    if (pins.count(pinned) != 0) {
+        CloseHandle(handle);  // pinned already: one handle serves both
+        return pinned;
+    }
+    pins[pinned] = handle;
+    return pinned;
+}
+
+void UnpinFolder(const std::string& pinned) {
+    std::lock_guard<std::mutex> lock(pinsMutex);
+    const auto it = pins.find(pinned);
+    if (it == pins.end()) return;
+    CloseHandle(it->second);
+    pins.erase(it);
+}
+
+bool EmptyPinnedFolder(const std::string& pinned) {
+    {
+        std::lock_guard<std::mutex> lock(pinsMutex);
+        if (pins.count(pinned) == 0) return false;
+    }
+    const std::wstring folder = WidePath(WithoutTrailingSeparators(pinned));
+    RemoveContents(folder, 0);
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    bool empty = true;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") empty = false;
+    } while (empty && FindNextFileW(find, &found));
+    FindClose(find);
+    return empty;
+}
+
+std::string CreateUniquePrivateFolder(const std::string& prefix) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string folder = prefix + UniqueSuffix();
+        if (CreateDirectoryW(WidePath(folder).c_str(), nullptr)) return folder + "\\";
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+}
+
+std::int64_t FreeSpace(const std::string& folder) {
+    // The caller's share: disk quotas count.
+    ULARGE_INTEGER available;
+    const std::string path = folder.empty() ? std::string(".\\") : folder;
+    if (!GetDiskFreeSpaceExW(WidePath(path).c_str(), &available, nullptr, nullptr)) return -1;
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(available.QuadPart, INT64_MAX));
 }
 
 std::string GetCurrentFolder() {
@@ -325,18 +550,6 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size)
 }
 
 bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size) {
-    const auto slash = path.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? ".\\" : path.substr(0, slash + 1);
-    wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(WidePath(folder).c_str(), L"cbx", 0, temp)) return false;
-    const HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = file != INVALID_HANDLE_VALUE && WriteAll(file, data, size) && FlushFileBuffers(file);
-    if (file != INVALID_HANDLE_VALUE && !CloseHandle(file)) ok = false;
-    if (ok) {
-        ok = MoveFileExW(temp, WidePath(path).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    }
-    if (!ok) DeleteFileW(temp);
-    return ok;
+    const std::string staged = StageDataBeside(path, data, size);
+    return !staged.empty() && CommitStagedFile(staged, path);
 }

@@ -66,5 +66,9 @@ bool ReadMachineDefaultString(const std::string& key, std::string& out) {
     return true;
 }
 
+std::string UserValueLocation(const std::string& key, const std::string&) {
+    return "HKEY_CURRENT_USER\\" + key;
+}
+
 std::string UserRegistryRoot() { return "HKEY_CURRENT_USER\\"; }
 std::string MachineRegistryRoot() { return "HKEY_LOCAL_MACHINE\\"; }

@@ -149,8 +149,10 @@ TEST(KzipTest, SameBytesForAnyThreadCountAndEveryEntryRoundTrips) {
         for (const auto& file : files) {
             EXPECT_TRUE(ReadText(tree + "/" + file) == ReadText(extracted + "/" + file)) << file;
         }
+#ifndef COBALTRIX_TESTS_WITHOUT_JAVA
         EXPECT_EQ(ExpectedJarListing(tree, EntryNames(InspectZipFile(archive))),
                   JarInputStreamListing(archive, temp.Path()));
+#endif
     }
 }
 
