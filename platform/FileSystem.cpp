@@ -51,28 +51,6 @@ bool PathExists(const std::string& path) { return GetEntryKind(path) != EntryKin
 
 bool IsFolder(const std::string& path) { return GetEntryKind(path) == EntryKind::Folder; }
 
-bool MatchesWildcard(std::string_view name, std::string_view pattern) {
-    if (pattern == "*.*") return true;
-    // Iterative match with one backtrack point for the last '*'.
-    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
 bool ListFolder(const std::string& folder, std::string_view pattern,
                 std::vector<FolderEntry>& entries) {
     entries.clear();

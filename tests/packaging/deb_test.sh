@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/pkg/cobaltrix_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in unzip p7zip-full libwxgtk3.2 libwxbase3.2 libdeflate libzopfli; do
-  echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed: $depends"
+  echo "$depends" | grep "$needed" >/dev/null || fail "Depends lacks $needed: $depends"
 done
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian"
 

@@ -21,7 +21,7 @@ done
 for size in 16 22 24 32 48 64 128 256; do
   icon="$usr/share/icons/hicolor/${size}x${size}/apps/cobaltrix.png"
   [ -f "$icon" ] || fail "no ${size}px icon"
-  identify -format '%w %h %[channels]' "$icon" | grep -q "^$size $size srgba" || fail "icon $size is not ${size}px RGBA"
+  identify -format '%w %h %[channels]' "$icon" | grep "^$size $size srgba" >/dev/null || fail "icon $size is not ${size}px RGBA"
 done
 [ -z "$(find "$usr/bin" -mindepth 1 -type d)" ] || fail "folders inside bin/"
 desktop-file-validate "$usr/share/applications/cobaltrix.desktop" || fail "desktop entry"
@@ -39,8 +39,8 @@ cd "$work/run"
 ls ./*_new.jar >/dev/null 2>&1 || { cat log.txt; fail "no converted demo in the current folder"; }
 [ -z "$(find "$usr/share/cobaltrix" -name "*_new*")" ] || fail "outputs written into the data folder"
 unzip -tq ./*_new.jar >/dev/null || fail "the converted demo is no archive"
-"$usr/bin/cobaltrix-cli" --help | grep -q -- "--print-settings" || fail "--help"
+"$usr/bin/cobaltrix-cli" --help | grep -- "--print-settings" >/dev/null || fail "--help"
 mkdir pack && echo hello > pack/a.txt
 (cd pack && "$usr/bin/cobaltrix-kzip" /r /y ../packed.zip "*") >/dev/null || fail "kzip"
-unzip -l packed.zip | grep -q a.txt || fail "packed.zip"
+unzip -l packed.zip | grep a.txt >/dev/null || fail "packed.zip"
 echo "installed programs work from the staging root"
