@@ -15,6 +15,7 @@
 #include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 #include "platform/Process.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct Job {
 };
 
 std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
@@ -146,7 +147,7 @@ BatchResult RunInParallel(const std::vector<std::string>& archives, int jobs,
     batch.results.assign(fileCount, 0);
     StartBatchLog();
 
-    const std::string area = CreateUniquePrivateFolder(tempFolder + "/Tarnlock-jobs.");
+    const std::string area = CreateUniquePrivateFolder(tempFolder + kPathSeparator + "Tarnlock-jobs.");
     const ConfigRecord settings = JobSettings(fileCount);
     const std::string settingsFile = area + "settings.cfg";
     if (area.empty() || !WriteWholeFile(settingsFile, &settings, sizeof settings)) {
@@ -159,7 +160,7 @@ BatchResult RunInParallel(const std::vector<std::string>& archives, int jobs,
     std::vector<Job> list(fileCount);
     std::vector<std::string> keys(fileCount);
     for (std::size_t i = 0; i < fileCount; ++i) {
-        list[i].folder = area + std::to_string(i) + "/";
+        list[i].folder = area + std::to_string(i) + kPathSeparator;
         keys[i] = OutputKey(archives[i]);
     }
     const int total = static_cast<int>(fileCount);

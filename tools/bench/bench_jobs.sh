@@ -13,6 +13,9 @@
 # after: on a shared machine the figures are only as good as it is quiet.
 # The processor time of the last run of each kind is shown too: divided by
 # the number of cores it is the least wall time any -j can reach.
+# A third kind, -j 1 with one packer thread, is the fully sequential run:
+# plain -j 1 already packs on every core, so it is the baseline that shows
+# what running archives side by side gains on its own.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,20 +47,23 @@ cp "$@" "$work/games/"
 once() {
   rm -rf "$work/games/Cobaltrix_out"
   /usr/bin/time -f "%e %U %S" -o "$work/time" \
-    "$bin/cobaltrix-cli" --packer "$packer" -j "$1" "$work/games"/*.jar >/dev/null 2>&1 || true
+    "$bin/cobaltrix-cli" --packer "$packer" -j "$@" "$work/games"/*.jar >/dev/null 2>&1 || true
   awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 best() { printf '%s\n' "$@" | sort -g | head -1; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $# archives; packer $packer"
-one=(); many=(); cpu1=0; cpun=0
+one=(); many=(); serial=(); cpu1=0; cpun=0; cpus=0
 for ((r = 0; r < runs; r++)); do
+  read -r wall cpus < <(once 1 --packer-threads 1); serial+=("$wall")
   read -r wall cpu1 < <(once 1); one+=("$wall")
   read -r wall cpun < <(once "$jobs"); many+=("$wall")
 done
-b1=$(best "${one[@]}"); bn=$(best "${many[@]}")
+bs=$(best "${serial[@]}"); b1=$(best "${one[@]}"); bn=$(best "${many[@]}")
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+printf -- '-j 1, one packer thread: best %.2f s of %s (processor time %s s)\n' "$bs" "${serial[*]}" "$cpus"
 printf -- '-j 1: best %.2f s of %s (processor time %s s)\n' "$b1" "${one[*]}" "$cpu1"
 printf -- '-j %s: best %.2f s of %s (processor time %s s)\n' "$jobs" "$bn" "${many[*]}" "$cpun"
-printf 'ratio: %.2f; the processor time spread over %s cores would take %.2f s\n' \
+printf 'ratio to the sequential run: %.2f\n' "$(echo "$bs / $bn" | bc -l)"
+printf 'ratio to -j 1: %.2f; the processor time spread over %s cores would take %.2f s\n' \
   "$(echo "$b1 / $bn" | bc -l)" "$(nproc)" "$(echo "$cpun / $(nproc)" | bc -l)"
