@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "app/KeyPresets.h"
 #include "app/SettingLimits.h"
-#include "xml/KeyPresets.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "app/ConfigRecord.h"
 #include "app/GameKeysSetting.h"
+#include "app/KeyPresets.h"
 #include "app/LogPanel.h"
-#include "app/ProcessState.h"
 #include "app/PackerChoice.h"
+#include "app/ProcessState.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "platform/SettingsStore.h"
-#include "xml/KeyPresets.h"
 
 std::function<void(const std::string& titleSuffix)> settingsTitleChanged;
 

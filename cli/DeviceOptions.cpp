@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/ConfigRecord.h"
+#include "app/DeviceLibrary.h"
 #include "app/GameKeysSetting.h"
 #include "platform/AnsiText.h"
-#include "xml/DeviceLibrary.h"
 
 namespace {
 

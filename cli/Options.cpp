@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "app/ConfigRecord.h"
+#include "app/KeyPresets.h"
 #include "app/ProcessState.h"
 #include "app/SettingFields.h"
 #include "cli/DeviceOptions.h"
 #include "convert/BatchRun.h"
-#include "xml/KeyPresets.h"
 
 namespace {
 

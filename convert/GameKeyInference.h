@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "app/DeviceLibrary.h"
 #include "classpatch/KeyEvidence.h"
-#include "xml/DeviceLibrary.h"
 
 struct GameKeyChoice {
     const DeviceFamily* family = nullptr;  // nullptr: the evidence does not decide

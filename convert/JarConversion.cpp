@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/ConfigRecord.h"
+#include "app/DeviceLibrary.h"
 #include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/ProcessState.h"
-#include "convert/HelperInjection.h"
 #include "classpatch/ClassHierarchyTable.h"
 #include "convert/ArchiveScreen.h"
 #include "convert/Archivers.h"
@@ -20,13 +20,13 @@
 #include "convert/Descriptors.h"
 #include "convert/FolderWalker.h"
 #include "convert/GameKeyInference.h"
+#include "convert/HelperInjection.h"
 #include "convert/LongEntryNames.h"
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
 #include "platform/AnsiText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
-#include "xml/DeviceLibrary.h"
 
 namespace {
 

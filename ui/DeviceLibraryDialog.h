@@ -5,7 +5,7 @@
 
 #include <wx/dialog.h>
 
-#include "xml/DeviceLibrary.h"
+#include "app/DeviceLibrary.h"
 
 class wxChoice;
 class wxListBox;

@@ -7,8 +7,8 @@
 
 #include <wx/dialog.h>
 
-#include "xml/DeviceLibrary.h"
-#include "xml/KeyPresets.h"
+#include "app/DeviceLibrary.h"
+#include "app/KeyPresets.h"
 
 class wxCheckBox;
 class wxTextCtrl;

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "app/DeviceLibrary.h"
 #include "classpatch/PatchTestSupport.h"
 #include "convert/GameKeyInference.h"
 #include "platform/FileSystem.h"
-#include "xml/DeviceLibrary.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "TempFolder.h"
 #include "ZipFixture.h"
 #include "app/ConfigRecord.h"
+#include "app/DeviceLibrary.h"
 #include "app/GameKeysSetting.h"
 #include "app/LogPanel.h"
 #include "app/PackerChoice.h"
@@ -32,7 +33,6 @@
 #include "resources/Resources.h"
 #include "tools/ArchiveReaders.h"
 #include "tools/ZipInspector.h"
-#include "xml/DeviceLibrary.h"
 
 namespace fs = std::filesystem;
 

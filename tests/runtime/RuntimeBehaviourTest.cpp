@@ -11,8 +11,8 @@
 #include "RuntimeScenario.h"
 #include "TempFolder.h"
 #include "TemplatePatching.h"
+#include "app/DeviceLibrary.h"
 #include "resources/Resources.h"
-#include "xml/DeviceLibrary.h"
 
 namespace {
 

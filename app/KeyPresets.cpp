@@ -1,5 +1,5 @@
 // Reading and writing key-code preset files.
-#include "xml/KeyPresets.h"
+#include "app/KeyPresets.h"
 
 #include <limits>
 #include <vector>

@@ -1,12 +1,12 @@
 // Reading the library of target phones and applying a family to the settings.
-#include "xml/DeviceLibrary.h"
+#include "app/DeviceLibrary.h"
 
 #include <algorithm>
 
+#include "app/KeyPresets.h"
 #include "platform/AnsiText.h"
 #include "platform/Environment.h"
 #include "platform/FileSystem.h"
-#include "xml/KeyPresets.h"
 #include "xml/XmlElement.h"
 #include "xml/XmlParseOptions.h"
 

@@ -4,10 +4,10 @@
 
 #include <set>
 
+#include "app/DeviceLibrary.h"
+#include "app/KeyPresets.h"
 #include "convert/TextHelpers.h"
 #include "platform/FileSystem.h"
-#include "xml/DeviceLibrary.h"
-#include "xml/KeyPresets.h"
 
 namespace {
 

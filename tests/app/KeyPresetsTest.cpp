@@ -7,7 +7,7 @@
 
 #include "TempFolder.h"
 #include "app/ConfigRecord.h"
-#include "xml/KeyPresets.h"
+#include "app/KeyPresets.h"
 #include "xml/UiTexts.h"
 
 namespace {
