@@ -15,6 +15,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 constexpr char kHelperPackage[] = "Tarnlockcom.zip";
 
 // Beside WorkFolder, not in it: the run deletes and recreates WorkFolder.
-std::string LockPath() { return tempFolder + "/Tarnlock.lock"; }
+std::string LockPath() { return tempFolder + kPathSeparator + "Tarnlock.lock"; }
 
 bool WriteHelperPackage() {
     const auto package = LoadResourceData(

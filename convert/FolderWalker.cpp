@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 
 namespace {
 // Deeper trees than any archive holds are not walked further; without links
@@ -50,7 +51,7 @@ bool FolderWalker::WalkFolder(const std::string& folder, const std::string& patt
     if (depth >= kMaxDepth || !ListFolder(folder, "*.*", entries)) return true;
     for (const auto& e : entries) {
         if (e.kind != EntryKind::Folder) continue;
-        const std::string sub = folder + e.name + "/";
+        const std::string sub = folder + e.name + kPathSeparator;
         OnFolder(sub, folder);
         if (!WalkFolder(sub, pattern, depth + 1)) return false;
     }

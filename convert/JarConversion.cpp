@@ -74,13 +74,13 @@ std::vector<std::string> FindIgnoringCase(const std::string& folder, std::string
 // it is moved there. True when JobFolder then holds "META-INF/MANIFEST.MF".
 bool NormaliseManifestPath() {
     const std::string canonicalFolder = JobFolder + "META-INF";
-    const std::string canonical = canonicalFolder + "/MANIFEST.MF";
+    const std::string canonical = canonicalFolder + kPathSeparator + "MANIFEST.MF";
     const auto folders = FindIgnoringCase(JobFolder, "META-INF", EntryKind::Folder);
     for (const auto& folderName : folders) {
         const auto files =
-            FindIgnoringCase(JobFolder + folderName + "/", "MANIFEST.MF", EntryKind::File);
+            FindIgnoringCase(JobFolder + folderName + kPathSeparator, "MANIFEST.MF", EntryKind::File);
         if (files.empty()) continue;
-        std::string found = JobFolder + folderName + "/" + files.front();
+        std::string found = JobFolder + folderName + kPathSeparator + files.front();
         if (found == canonical) return true;
         if (!IsFolder(canonicalFolder)) {
             if (!CreateFolder(canonicalFolder)) return false;
@@ -88,7 +88,7 @@ bool NormaliseManifestPath() {
             // Where the file system ignores case, "Meta-inf" is "META-INF"
             // already: only the folder's spelling changes.
             if (!MoveFileReplace(JobFolder + folderName, canonicalFolder)) return false;
-            found = canonicalFolder + "/" + files.front();
+            found = canonicalFolder + kPathSeparator + files.front();
         }
         return MoveFileReplace(found, canonical);
     }
@@ -175,7 +175,7 @@ bool UnpackArchive(const std::string& path, const std::string& name, LongEntryNa
         return c >= 0x20 && c < 0x7F;
     });
     const std::string unpackName = plainName ? name : UNPACK_STAND_IN_NAME;
-    const std::string unpackFolder = WorkFolder + unpackName + "/";
+    const std::string unpackFolder = WorkFolder + unpackName + kPathSeparator;
 
     // Files of an earlier game of the same name would be packed into this one.
     DeleteTree(JobFolder);
@@ -270,7 +270,7 @@ namespace JarConversion {
 bool Run(const std::string& sourcePath) {
     std::string path = sourcePath;
     std::string name = FileNameOf(path);
-    JobFolder = WorkFolder + name + "/";
+    JobFolder = WorkFolder + name + kPathSeparator;
     ClassHierarchyTable hierarchy;
     ClassFileVisitor visitor(hierarchy);
     std::string jobTags;
