@@ -2,8 +2,9 @@
 // menu, the big icon drawn in the minimised window and given as its drag
 // icon, and the taskbar flash at the end of a run. A window subclass sees the
 // messages before wx does.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <wx/toplevel.h>
 

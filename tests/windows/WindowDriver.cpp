@@ -12,8 +12,9 @@
 //                                           id, class and text of the window's controls
 // Exit status 0 on success, 1 when the window or control is not there, 2 for
 // a usage error.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
