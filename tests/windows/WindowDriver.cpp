@@ -6,6 +6,7 @@
 //   window-driver page TITLE INDEX          selects a page of the tab control
 //   window-driver syscommand TITLE COMMAND  as chosen from the system menu
 //   window-driver sysmenu TITLE             opens the system menu
+//   window-driver menu [SECONDS]            until a pop-up menu is open
 //   window-driver keys KEY...               types keys: up, down, return, escape
 //   window-driver close TITLE               as the close box does
 //   window-driver list [TITLE]              the titles of all shown windows, or
@@ -119,6 +120,19 @@ int main(int argc, char** argv) {
     if (command == "list" && argc == 2) {
         for (HWND window : ShownWindows()) std::printf("%s\n", Narrow(TitleOf(window)).c_str());
         return 0;
+    }
+    if (command == "menu") {
+        // Waits for an open pop-up menu (the system's menu window class).
+        const double limit = argc > 2 ? std::atof(argv[2]) : 10;
+        for (int tenth = 0;; ++tenth) {
+            for (HWND window : ShownWindows()) {
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (lstrcmpW(name, L"#32768") == 0) return 0;
+            }
+            if (tenth >= limit * 10) return Fail("no open menu", "");
+            Sleep(100);
+        }
     }
     if (command == "keys") {
         for (int i = 2; i < argc; ++i) {

@@ -90,10 +90,13 @@ sleep 1
 
 # The About item is the last one of the system menu.
 drive sysmenu "$main"
-sleep 1
-shoot "$main" main_system_menu 200
-drive keys up return
-shoot "About Cobaltrix" about
+if drive menu 10; then
+    shoot "$main" main_system_menu 200
+    drive keys up return
+    shoot "About Cobaltrix" about
+else
+    fail "the system menu did not open"
+fi
 drive close "About Cobaltrix"
 drive gone "About Cobaltrix" 10 || fail "the About box did not close"
 
