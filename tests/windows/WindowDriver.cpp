@@ -3,6 +3,7 @@
 //   window-driver wait TITLE [SECONDS]      prints the window's "X Y W H"
 //   window-driver gone TITLE [SECONDS]      until no such window is shown
 //   window-driver click TITLE ID            clicks the button with that id
+//   window-driver text TITLE ID             prints the text of the control with that id
 //   window-driver page TITLE INDEX          selects a page of the tab control
 //   window-driver syscommand TITLE COMMAND  as chosen from the system menu
 //   window-driver sysmenu TITLE             opens the system menu
@@ -196,6 +197,18 @@ int main(int argc, char** argv) {
     const int number = std::atoi(argv[3]);
     if (command == "syscommand") {
         PostMessageW(window, WM_SYSCOMMAND, static_cast<WPARAM>(number), 0);
+        return 0;
+    }
+    if (command == "text") {
+        HWND control = FindDescendant(window, number, nullptr);
+        if (control == nullptr) return Fail("no control with that id in", argv[2]);
+        // Asked of the control itself: its text lives in its own process.
+        const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(
+            SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+        const std::string utf8 = Narrow(text);
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         return 0;
     }
     if (command == "click") {

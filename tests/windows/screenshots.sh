@@ -80,6 +80,14 @@ for _ in $(seq 600); do [ -f "$games/${name}_new.jad" ] && break; sleep 0.2; don
 unzip -tq "$games/${name}_new.jar" >/dev/null || fail "the converted archive does not test sound"
 sleep 1
 shoot "$main" main_after_run
+# The log (id 1000) reads in order: each group of lines went in where the
+# last one ended, and the path of the game arrived whole.
+log=$(drive text "$main" 1000)
+grep -qF "游戏 目录\\${name}.jar" <<<"$log" || fail "the log lacks the game's path"
+grep -A2 -xF "重新生成jar文件..." <<<"$log" | tail -n1 | grep -qxF "转换完成。请使用以下文件:" ||
+    fail "the log's lines are out of order"
+[ "$(grep . <<<"$log" | tail -n1)" = "一共处理了 1 个文件，成功 1 个" ] ||
+    fail "the log does not end with the summary"
 
 # Minimised: the window shows its big icon; restored for what follows.
 drive syscommand "$main" $((0xF020))
