@@ -49,6 +49,8 @@ stage=build-win/dist/$name
 rm -rf "$stage" && mkdir -p "$stage" dist
 for exe in cobaltrix.exe cobaltrix-cli.exe cobaltrix-kzip.exe unzip.exe 7za.exe; do
   [ -f "build-win/cross/bin/$exe" ] || continue
+  # A desktop program left from an earlier build stays out of a --no-gui package.
+  [ $gui = ON ] || [ $exe != cobaltrix.exe ] || continue
   x86_64-w64-mingw32-strip -o "$stage/$exe" "build-win/cross/bin/$exe"
 done
 cp -r build-win/cross/bin/demo "$stage/"
