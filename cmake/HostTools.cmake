@@ -1,7 +1,9 @@
-# The build-time programs (pinyin table, class check, template table) must run
-# on the build machine. A native build exports them to host-tools.cmake; a
-# cross build imports them from there instead of building its own.
-set(COBALTRIX_HOST_TOOL_TARGETS make_pinyin_table cobaltrix_classcheck cobaltrix_templatetable)
+# The build-time programs (pinyin table, class check, template table, icon
+# files) must run on the build machine. A native build exports them to
+# host-tools.cmake; a cross build imports them from there instead of building
+# its own.
+set(COBALTRIX_HOST_TOOL_TARGETS make_pinyin_table cobaltrix_classcheck cobaltrix_templatetable
+    cobaltrix_make_icons)
 
 if(CMAKE_CROSSCOMPILING)
     set(COBALTRIX_HOST_TOOLS "" CACHE FILEPATH "host-tools.cmake of a native build of this tree")

@@ -1,4 +1,5 @@
-// The program's icons for the windows, from the drawing in app/AppIconImage.
+// The program's icons for the windows, from the drawing in app/AppIconImage
+// (on Windows, from the program's resources made of that drawing).
 #include "ui/AppIcons.h"
 
 #include <wx/bitmap.h>
@@ -27,9 +28,15 @@ wxIcon DrawIcon(int size) {
 }  // namespace
 
 wxIcon LoadAppIcon(int id) {
-    if (id == IDR_MAINFRAME) return DrawIcon(32);
-    if (id == IDI_SMALL_ICON) return DrawIcon(16);
-    return wxIcon();
+    const int size = id == IDR_MAINFRAME ? 32 : id == IDI_SMALL_ICON ? 16 : 0;
+    if (size == 0) return wxIcon();
+#ifdef __WXMSW__
+    // The program's resources carry the same drawing as an icon file.
+    wxIcon resource;
+    if (resource.LoadFile(wxString::Format("#%d", id), wxBITMAP_TYPE_ICO_RESOURCE, size, size))
+        return resource;
+#endif
+    return DrawIcon(size);
 }
 
 wxIconBundle AppIconBundle() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Console.h"
 #include "ui/MainDialog.h"
 
 class Application : public wxApp {
@@ -32,8 +33,10 @@ public:
 wxIMPLEMENT_APP_NO_MAIN(Application);
 
 int main(int argc, char** argv) {
-    // The archive paths exactly as the shell passed them, whatever the locale.
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The archive paths exactly as the shell passed them, whatever the locale
+    // or code page.
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (!arguments.empty()) arguments.erase(arguments.begin());
     MainDialog::SetStartArguments(std::move(arguments));
     return wxEntry(argc, argv);
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <wx/font.h>
-#include <wx/fontenum.h>
 #include <wx/window.h>
 
 // The pixel rectangle of a control at x,y with size w×h dialog units of
@@ -15,10 +14,6 @@ inline wxRect DialogUnitRect(wxWindow* dialog, int x, int y, int w, int h) {
     return wxRect(origin, size);
 }
 
-// The dialogs' font: 9 points of a face that holds the Chinese texts too,
-// so Latin and Chinese share one line height; the system's face otherwise.
-inline wxFont DialogFont() {
-    const char* const face = "Noto Sans CJK SC";
-    if (wxFontEnumerator::IsValidFacename(face)) return wxFont(wxFontInfo(9).FaceName(face));
-    return wxFont(wxFontInfo(9));
-}
+// The dialogs' font, 9 points of a face that shows the Chinese texts too
+// (one body per toolkit).
+wxFont DialogFont();

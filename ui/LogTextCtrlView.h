@@ -1,6 +1,6 @@
 // The log panel's view in the main window: the read-only multi-line text
-// control. Positions are the control's own (characters; the control keeps
-// plain line feeds where the log writes CR LF).
+// control. Positions are the control's own: characters, with a line end
+// taking one (GTK keeps line feeds) or two (Windows keeps CR LF).
 #pragma once
 
 #include "app/LogPanel.h"
@@ -23,4 +23,5 @@ public:
 private:
     wxTextCtrl* control_;
     long limit_;
+    long lineEndSize_ = 1;  // positions of one line end in the control
 };

@@ -25,6 +25,7 @@
 #include "ui/HyperlinkStatic.h"
 #include "ui/LogMargin.h"
 #include "ui/LogTextCtrlView.h"
+#include "ui/NativeWindow.h"
 #include "xml/UiTexts.h"
 
 namespace {
@@ -121,9 +122,16 @@ void MainDialog::OnInitDialog(wxInitDialogEvent& event) {
     if (!UiTexts::Load()) wxMessageBox(languageLoadErrorText, appName, wxOK | wxICON_ERROR, this);
     LoadPinyinTable();
 
-    // The About item lives in the context menu of the window's free area
-    // (OnContextMenu): the window manager's menu cannot take items.
+    // The About item joins the system menu where the system lets it (not on
+    // GTK); the context menu of the window's free area has it everywhere.
+    const wxString aboutText = MainText("AboutBox");
+    if (!aboutText.empty())
+        AddSystemMenuItem(this, IDM_ABOUTBOX, aboutText, [this] {
+            wxCommandEvent command;
+            OnAboutCommand(command);
+        });
 
+    UseIconWhenMinimised(this, LoadAppIcon(IDR_MAINFRAME));
     aboutButton_->SetBitmap(LoadAppIcon(IDR_MAINFRAME));
 
     SetLogLeftMargin(log_, LOG_LEFT_MARGIN);

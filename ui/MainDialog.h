@@ -105,6 +105,6 @@ private:
 inline constexpr const char* appName = "Cobaltrix";
 
 // Lets waits for child processes keep the window alive (one event per wait
-// slice, Esc asking for an abort) and draws attention with the window
-// manager's urgency hint.
+// slice, Esc asking for an abort) and draws attention at the end of a run
+// until the window comes to the front.
 void InstallGuiCallbacks();

@@ -19,6 +19,7 @@
 #include "convert/ChildWait.h"
 #include "platform/FileSystem.h"
 #include "ui/MainDialog.h"
+#include "ui/NativeWindow.h"
 #include "xml/UiTexts.h"
 
 namespace {
@@ -164,11 +165,6 @@ void InstallGuiCallbacks() {
         if (loop != nullptr && loop->Pending()) loop->Dispatch();
     });
     SetFlashFunction([](void* window) {
-        auto* topLevel = static_cast<wxTopLevelWindow*>(window);
-        // Only the "error" kind keeps asking until the window comes to the
-        // front; the "info" kind gives up after a few seconds (GTK) or a
-        // few flashes (Windows).
-        topLevel->RequestUserAttention(wxUSER_ATTENTION_ERROR);
-        return 1;
+        return RequestAttentionUntilForeground(static_cast<wxTopLevelWindow*>(window));
     });
 }

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # The Windows package, cross-built on Debian 12:
-#   windows/build.sh [--test] [--gui]
+#   windows/build.sh [--test] [--no-gui]
 # installs what it needs, builds the dependencies once into the cache
 # (~/.cache/cobaltrix-mingw), the build-time programs natively (build-win/host),
 # the programs with mingw-w64 (build-win/cross), and writes
 # dist/cobaltrix-<version>-win64.zip. --test also runs the test suites under
-# wine; --gui adds the desktop program (wxWidgets for MSW, not yet verified).
+# wine; --no-gui leaves out the desktop program (and wxWidgets, whose first
+# build takes a quarter of an hour).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-run_tests=0 gui=OFF
+run_tests=0 gui=ON
 for a in "$@"; do
   case $a in
     --test) run_tests=1 ;;
     --gui) gui=ON ;;
-    *) echo "usage: $0 [--test] [--gui]" >&2; exit 2 ;;
+    --no-gui) gui=OFF ;;
+    *) echo "usage: $0 [--test] [--no-gui]" >&2; exit 2 ;;
   esac
 done
 
@@ -28,7 +30,7 @@ eval "$(windows/build-deps.sh --print-prefixes)"
 cmake -S . -B build-win/host -DCOBALTRIX_BUILD_GUI=OFF -DCOBALTRIX_BUILD_TESTS=OFF \
   -DCOBALTRIX_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-win/host -j2 --target make_pinyin_table cobaltrix_classcheck \
-  cobaltrix_templatetable cobaltrix-cli cobaltrix-kzip
+  cobaltrix_templatetable cobaltrix_make_icons cobaltrix-cli cobaltrix-kzip
 
 wine_prefix=$root/build-win/wine
 cmake -S . -B build-win/cross -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
@@ -47,6 +49,8 @@ stage=build-win/dist/$name
 rm -rf "$stage" && mkdir -p "$stage" dist
 for exe in cobaltrix.exe cobaltrix-cli.exe cobaltrix-kzip.exe unzip.exe 7za.exe; do
   [ -f "build-win/cross/bin/$exe" ] || continue
+  # A desktop program left from an earlier build stays out of a --no-gui package.
+  [ $gui = ON ] || [ $exe != cobaltrix.exe ] || continue
   x86_64-w64-mingw32-strip -o "$stage/$exe" "build-win/cross/bin/$exe"
 done
 cp -r build-win/cross/bin/demo "$stage/"

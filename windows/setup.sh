@@ -13,6 +13,8 @@ packages=(
   cmake make
   # running and testing the programs
   wine64 xvfb xdotool imagemagick fonts-wqy-microhei locales zip unzip
+  # wine's own faces (Tahoma, and Marlett for the caption buttons)
+  fonts-wine
 )
 
 sudo_cmd=()
