@@ -84,8 +84,12 @@ TEST_F(MainWindowTest, EveryControlSitsWhereItsDialogUnitsSay) {
         EXPECT_EQ(control->GetPosition(), dialog->ConvertDialogToPixels(wxPoint(c.x, c.y)));
         const wxSize size = dialog->ConvertDialogToPixels(wxSize(c.w, c.h));
         EXPECT_EQ(control->GetSize().x, size.x);
-        if (c.id != IDC_PROGRESS) EXPECT_EQ(control->GetSize().y, size.y);
-        if (c.label != nullptr) EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(c.label));
+        if (c.id != IDC_PROGRESS) {
+            EXPECT_EQ(control->GetSize().y, size.y);
+        }
+        if (c.label != nullptr) {
+            EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(c.label));
+        }
         EXPECT_EQ(control->IsShown(), c.shown);
     }
     EXPECT_NE(dynamic_cast<wxBitmapButton*>(dialog->FindWindow(IDC_ABOUT_BUTTON)), nullptr);
