@@ -38,13 +38,15 @@ struct ToolBounds {
 bool RunTool(const std::string& program, const std::string& commandLine,
              const std::string& workFolder, int* exitCode = nullptr, ToolBounds* bounds = nullptr);
 
-// Makes "unzip.com", "zip.com" and "7za.exe" in WorkFolder symbolic links
-// to Info-ZIP UnZip, our packer and 7-Zip's 7za. The packer is looked for
-// only in `packerFolder` when one is given, else beside the running
-// program, then in PATH. Every tool found is linked; false when a tool
-// that the selected packer needs (UnZip always, our packer or 7za when
-// chosen) is missing or cannot be linked, with `problem` naming each such
-// tool and the package that provides it, in log lines.
+// Puts "unzip.com", "zip.com" and "7za.exe" into WorkFolder: Info-ZIP UnZip,
+// our packer and 7-Zip's 7za. A program that carries them as resources (the
+// Windows front ends) writes its own copies; otherwise each becomes a
+// symbolic link to the installed program. The packer is looked for only in
+// `packerFolder` when one is given, else beside the running program, then
+// in PATH. Every tool found is placed; false when a tool that the selected
+// packer needs (UnZip always, our packer or 7za when chosen) is missing or
+// cannot be placed, with `problem` naming each such tool (and the package
+// that provides a missing one) in log lines.
 bool ProvideToolFiles(std::string& problem, const std::string& packerFolder = std::string());
 
 // The command lines, exactly as the conversion passes them to RunTool.

@@ -45,7 +45,8 @@ version=$(sed -n 's/^project(Cobaltrix VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 name=cobaltrix-$version-win64
 stage=build-win/dist/$name
 rm -rf "$stage" && mkdir -p "$stage" dist
-for exe in cobaltrix.exe cobaltrix-cli.exe cobaltrix-kzip.exe unzip.exe 7za.exe; do
+# The front ends carry the archivers; the packer also stands alone.
+for exe in cobaltrix.exe cobaltrix-cli.exe cobaltrix-kzip.exe; do
   [ -f "build-win/cross/bin/$exe" ] || continue
   x86_64-w64-mingw32-strip -o "$stage/$exe" "build-win/cross/bin/$exe"
 done
