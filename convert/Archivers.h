@@ -16,7 +16,8 @@ inline constexpr char SEVEN_ZIP_TOOL_NAME[] = "7za.exe";
 inline constexpr char KZIP_PACKER_PROGRAM[] = "cobaltrix-kzip";
 // The packer's output, in WorkFolder.
 inline constexpr char PACKER_OUTPUT_NAME[] = "Tarnlock_output.jar";
-// Where tools' console output goes (WorkFolder), never to the terminal.
+// Where tools' console output goes (WorkFolder), never to the terminal; after
+// a run in which a game failed it is kept in tempFolder.
 inline constexpr char TOOL_OUTPUT_LOG_NAME[] = "Tarnlock_tools.log";
 
 // Bounds for a tool that writes what a stranger's archive holds.

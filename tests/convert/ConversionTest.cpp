@@ -421,6 +421,8 @@ TEST_F(ConversionTest, DamagedArchivesFail) {
         << log;
     EXPECT_EQ(std::string::npos, log.find("game.zip\r\n\r\n")) << "a non-jar name logs nothing";
     EXPECT_EQ(std::string::npos, log.find("转换完成"));
+    // The tools' output of a failed run stays beside WorkFolder, to be read.
+    EXPECT_NE(std::string::npos, Slurp(temp / "Tarnlock_tools.log").find("bad CRC"));
 }
 
 TEST_F(ConversionTest, SummaryListsTheSmallerGroupAndAbortStopsBetweenArchives) {
