@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Converts every game of a folder with the native command line and with the
-# Windows one under wine, the Windows copies in a folder whose name holds
-# blanks and Chinese characters, and requires the same results: every entry
-# name byte for byte, every entry's bytes, every descriptor.
+# Windows one under wine, the Windows copies and TEMP in folders whose names
+# hold blanks and Chinese characters, and requires the same results: every
+# entry name byte for byte, every entry's bytes, every descriptor.
 #   compare-conversions.sh NATIVE_CLI WINDOWS_CLI GAMES_FOLDER WORK_FOLDER
 set -uo pipefail
 native=$1 windows=$2 games=$3 work=$4
@@ -37,9 +37,21 @@ start=$SECONDS
 echo "native: exit $?, $((SECONDS - start)) s"
 # Default settings under wine too: no value left by another test.
 "$wine_run" reg delete 'HKCU\Software\VellmoorsCobaltrix' /f >/dev/null 2>&1
+# Wine takes TEMP from the registry, as Windows does; it is put back after.
+windows_temp="$work/windows/用户 临时"
+mkdir -p "$windows_temp"
+env_key='HKCU\Environment'
+old_temp=$("$wine_run" reg query "$env_key" /v TEMP 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r')
+"$wine_run" reg add "$env_key" /v TEMP /t REG_SZ /d "$("$wine_run" winepath -w "$windows_temp")" /f >/dev/null 2>&1
 start=$SECONDS
 (cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" "$windows" *.jar > ../windows.log 2>&1)
 echo "windows: exit $?, $((SECONDS - start)) s"
+[ -z "$old_temp" ] || "$wine_run" reg add "$env_key" /v TEMP /t REG_SZ /d "$old_temp" /f >/dev/null 2>&1
+# A run in which a game failed keeps the tools' output beside WorkFolder.
+if [ -f "$windows_temp/Tarnlock_tools.log" ]; then
+  echo "tools' output of the failed Windows run:"
+  tail -n 40 "$windows_temp/Tarnlock_tools.log"
+fi
 
 # Outputs known to differ (known-gaps.txt): reported apart, never hidden.
 declare -A known=() gap_seen=()
@@ -77,6 +89,8 @@ while IFS= read -r -d '' made; do
     *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
   esac
 done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
+made=$(cd "$native_dir" && find . -name '*_new.jar' | wc -l)
+[ "$made" -gt 0 ] || { echo "the native run made nothing to compare"; failures=$((failures + 1)); }
 extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
 [ -z "$extra" ] || { echo "ONLY under Windows: $extra"; failures=$((failures + 1)); }
 for base in "${!known[@]}"; do
