@@ -5,6 +5,15 @@
 set(COBALTRIX_UNZIP_EXE "" CACHE FILEPATH "Info-ZIP UnZip built for Windows (unzip.exe)")
 set(COBALTRIX_7ZA_EXE "" CACHE FILEPATH "7-Zip's standalone console program for Windows (7za.exe)")
 
+# The test programs run UnZip and 7za by name, found beside them; the
+# package does not ship these copies.
+foreach(tool UNZIP 7ZA)
+    if(EXISTS "${COBALTRIX_${tool}_EXE}")
+        get_filename_component(name "${COBALTRIX_${tool}_EXE}" NAME)
+        configure_file("${COBALTRIX_${tool}_EXE}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}" COPYONLY)
+    endif()
+endforeach()
+
 # cobaltrix_carry_tools(<program>...): call once the packer and the front
 # ends are defined; the named programs that this build has carry the tools.
 function(cobaltrix_carry_tools)

@@ -190,10 +190,15 @@ private:
     std::map<std::string, std::string> first_;
 };
 
+// Short stand-ins are counted per folder, extension and length, so that
+// each search goes on where the last one stopped.
+using ShortStandInCursors = std::map<std::string, std::uint64_t>;
+
 // A stand-in that can be written over `name` in place: plain letters, the
 // entry's extension (so that a class file is still patched as one), in the
 // entry's folder when `keepFolder`, else at the top. Empty when none fits.
-std::string MakeShortStandIn(std::string_view name, bool keepFolder, std::set<std::string>& taken) {
+std::string MakeShortStandIn(std::string_view name, bool keepFolder, std::set<std::string>& taken,
+                             ShortStandInCursors& cursors) {
     const bool isFolder = !name.empty() && name.back() == '/';
     std::string_view path = name;
     if (isFolder) path.remove_suffix(1);
@@ -208,21 +213,24 @@ std::string MakeShortStandIn(std::string_view name, bool keepFolder, std::set<st
         last.size() - dot <= kMaxExtensionBytes && !HasNonAsciiByte(last.substr(dot))) {
         extension = last.substr(dot);
     }
-    const std::size_t fixed = folder.size() + extension.size() + (isFolder ? 1 : 0);
-    constexpr std::size_t kMaxTries = 4096;
-    std::size_t tries = 0;
-    for (std::size_t length = 1; fixed + length <= name.size() && tries < kMaxTries; ++length) {
-        if (!FitsInPlace(fixed + length, name.size())) continue;
-        // Every string of `length` letters, in order, until one is free.
-        std::vector<std::size_t> digits(length, 0);
-        for (; tries < kMaxTries; ++tries) {
-            std::string stem;
-            for (const std::size_t d : digits) stem += kShortStandInLetters[d];
-            const std::string candidate = folder + stem + extension;
-            if (taken.insert(Lower(candidate)).second) return candidate + (isFolder ? "/" : "");
-            std::size_t i = length;
-            while (i > 0 && ++digits[i - 1] == kShortStandInLetters.size()) digits[--i] = 0;
-            if (i == 0) break;
+    const std::string tail = extension + (isFolder ? "/" : "");
+    const std::uint64_t base = kShortStandInLetters.size();
+    std::uint64_t count = base;  // stems of `length` letters
+    for (std::size_t length = 1; folder.size() + length + tail.size() <= name.size() &&
+                                 count <= (std::uint64_t{1} << 40);
+         ++length, count *= base) {
+        if (!FitsInPlace(folder.size() + length + tail.size(), name.size())) continue;
+        std::uint64_t& next = cursors[folder + '\0' + tail + '\0' + std::to_string(length)];
+        for (; next < count; ++next) {
+            std::string stem(length, kShortStandInLetters[0]);
+            for (std::uint64_t n = next, i = length; i > 0; n /= base)
+                stem[--i] = kShortStandInLetters[n % base];
+            const std::string candidate = folder + stem + tail;
+            if (taken.insert(Lower(isFolder ? candidate.substr(0, candidate.size() - 1) : candidate))
+                    .second) {
+                ++next;
+                return candidate;
+            }
         }
     }
     return {};
@@ -269,6 +277,7 @@ LongEntryNames GiveStandIns(std::vector<std::uint8_t>& archive, std::size_t fold
     if (!ReadDirectory(zip, entries)) return out;
 
     std::set<std::string> taken = TakenNames(entries);
+    ShortStandInCursors cursors;
     CaseTwins twins;
     for (const auto& e : entries) {
         const CaseTwins::Twin twin = ignoreCase ? twins.Check(e.name) : CaseTwins::Twin::None;
@@ -291,7 +300,7 @@ LongEntryNames GiveStandIns(std::vector<std::uint8_t>& archive, std::size_t fold
             twin != CaseTwins::Twin::Folder &&
             (slash == std::string::npos || !HasNonAsciiByte(std::string_view(e.name).substr(0, slash)));
         const std::string standIn = tooLong ? MakeStandIn(e.name, folderLength, keepFolder, taken)
-                                            : MakeShortStandIn(e.name, keepFolder, taken);
+                                            : MakeShortStandIn(e.name, keepFolder, taken, cursors);
         if (!IsContainedEntryName(e.name) || standIn.empty() || !GiveStandIn(zip, e, standIn)) {
             // A name that is only spelled otherwise unpacks as it always did.
             if (!tooLong && twin == CaseTwins::Twin::None) continue;

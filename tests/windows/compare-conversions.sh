@@ -37,16 +37,15 @@ start=$SECONDS
 echo "native: exit $?, $((SECONDS - start)) s"
 # Default settings under wine too: no value left by another test.
 "$wine_run" reg delete 'HKCU\Software\VellmoorsCobaltrix' /f >/dev/null 2>&1
-# Wine takes TEMP from the registry, as Windows does; it is put back after.
+# Wine takes TEMP from the registry, as Windows does: the program gets its
+# own from cmd, so that the tests running beside this one keep theirs.
 windows_temp="$work/windows/用户 临时"
 mkdir -p "$windows_temp"
-env_key='HKCU\Environment'
-old_temp=$("$wine_run" reg query "$env_key" /v TEMP 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r')
-"$wine_run" reg add "$env_key" /v TEMP /t REG_SZ /d "$("$wine_run" winepath -w "$windows_temp")" /f >/dev/null 2>&1
 start=$SECONDS
-(cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" "$windows" *.jar > ../windows.log 2>&1)
+(cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" cmd /c \
+   set "TEMP=$("$wine_run" winepath -w "$windows_temp")" "&&" \
+   "$("$wine_run" winepath -w "$windows")" *.jar > ../windows.log 2>&1)
 echo "windows: exit $?, $((SECONDS - start)) s"
-[ -z "$old_temp" ] || "$wine_run" reg add "$env_key" /v TEMP /t REG_SZ /d "$old_temp" /f >/dev/null 2>&1
 # A run in which a game failed keeps the tools' output beside WorkFolder.
 if [ -f "$windows_temp/Tarnlock_tools.log" ]; then
   echo "tools' output of the failed Windows run:"
