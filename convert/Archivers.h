@@ -31,7 +31,8 @@ struct ToolBounds {
 // begins with: its first word, or as many words as name a program file
 // when the unquoted path holds blanks) with `commandLine` split like a
 // Windows command line, in `workFolder`, and waits for it with
-// WaitWithMessagePump. False only when it could not be started. When
+// WaitWithMessagePump. False when it could not be started, or when the
+// wait for it failed (it is then stopped). When
 // `exitCode` is given it receives the tool's exit status; `bounds`, when
 // given, limits what the tool may write.
 // The tool's output is appended to TOOL_OUTPUT_LOG_NAME in WorkFolder when
