@@ -18,15 +18,26 @@ native_dir=$work/native windows_dir="$work/windows/张三 的游戏"
 for jar in "${jars[@]}"; do
   cp "$jar" "$native_dir/" && cp "$jar" "$windows_dir/"
 done
-# A game whose entry names hold Chinese characters, written as jar tools do.
+# A game whose entry names hold Chinese characters: in UTF-8, flagged as jar
+# tools write them, and in GBK without the flag from a DOS-like system, as
+# old Chinese packers wrote them; and names that differ only in case.
 python3 - "$native_dir/中文条目.jar" <<'PY'
 import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+path = sys.argv[1]
+with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMIDlet-1: 游戏, /图标.png, Main\r\n"
                "MIDlet-Name: 游戏\r\nMIDlet-Vendor: 张三\r\nMIDlet-Version: 1.0\r\n"
                "MicroEdition-Profile: MIDP-1.0\r\nMicroEdition-Configuration: CLDC-1.0\r\n")
     z.writestr("图标.png", b"\x89PNG\r\n\x1a\n")
     z.writestr("数据/关卡 1.dat", b"level")
+    z.writestr("res/Map.dat", b"upper")
+    z.writestr("Res/map.dat", b"lower")
+    dos = zipfile.ZipInfo("gbk/XXXX.dat")
+    dos.create_system = 0
+    z.writestr(dos, b"gbk")
+# The placeholder becomes the GBK name in both headers; no length changes.
+data = open(path, "rb").read().replace(b"gbk/XXXX.dat", "gbk/关卡.dat".encode("gbk"))
+open(path, "wb").write(data)
 PY
 cp "$native_dir/中文条目.jar" "$windows_dir/"
 
@@ -88,6 +99,17 @@ while IFS= read -r -d '' made; do
     *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
   esac
 done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
+# The Chinese game's entry names come back byte for byte on both systems.
+raw_names() {  # archive: each entry name as stored, in hex
+  python3 -c 'import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(i.orig_filename.encode("utf-8" if i.flag_bits & 0x800 else "cp437").hex())' "$1"
+}
+for side in "$native_dir" "$windows_dir"; do
+  lost=$(comm -23 <(raw_names "$native_dir/中文条目.jar" | sort) \
+                  <(raw_names "$side/Cobaltrix_out/ZWTM_new.jar" 2>/dev/null | sort))
+  [ -z "$lost" ] || { echo "entry names changed in $side: $lost"; failures=$((failures + 1)); }
+done
 made=$(cd "$native_dir" && find . -name '*_new.jar' | wc -l)
 [ "$made" -gt 0 ] || { echo "the native run made nothing to compare"; failures=$((failures + 1)); }
 extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
