@@ -394,7 +394,7 @@ TEST_F(ConversionTest, NamesBeyondAsciiComeBackByteForByte) {
     EXPECT_EQ("png", contents[utf8Image]);
     EXPECT_EQ("level", contents[gbkData]);
     EXPECT_NE(std::string::npos, contents[utf8Class].find("com/zidodevudurududu/CanvasPlus"));
-    // Nothing under a stand-in name besides: only the game's entries and the helper's.
+    // Nothing under a stand-in name besides: the game's entries and the canvas class.
     for (const auto& [name, bytes] : contents) {
         EXPECT_TRUE(name == "META-INF/MANIFEST.MF" || name == utf8Class || name == utf8Image ||
                     name == gbkData || name.rfind("com/zidodevudurududu/", 0) == 0)
