@@ -16,7 +16,8 @@ inline constexpr char SEVEN_ZIP_TOOL_NAME[] = "7za.exe";
 inline constexpr char KZIP_PACKER_PROGRAM[] = "cobaltrix-kzip";
 // The packer's output, in WorkFolder.
 inline constexpr char PACKER_OUTPUT_NAME[] = "Tarnlock_output.jar";
-// Where tools' console output goes (WorkFolder), never to the terminal.
+// Where tools' console output goes (WorkFolder), never to the terminal; after
+// a run in which a game failed it is kept in tempFolder.
 inline constexpr char TOOL_OUTPUT_LOG_NAME[] = "Tarnlock_tools.log";
 
 // Bounds for a tool that writes what a stranger's archive holds.
@@ -30,7 +31,8 @@ struct ToolBounds {
 // begins with: its first word, or as many words as name a program file
 // when the unquoted path holds blanks) with `commandLine` split like a
 // Windows command line, in `workFolder`, and waits for it with
-// WaitWithMessagePump. False only when it could not be started. When
+// WaitWithMessagePump. False when it could not be started, or when the
+// wait for it failed (it is then stopped). When
 // `exitCode` is given it receives the tool's exit status; `bounds`, when
 // given, limits what the tool may write.
 // The tool's output is appended to TOOL_OUTPUT_LOG_NAME in WorkFolder when
@@ -38,13 +40,15 @@ struct ToolBounds {
 bool RunTool(const std::string& program, const std::string& commandLine,
              const std::string& workFolder, int* exitCode = nullptr, ToolBounds* bounds = nullptr);
 
-// Makes "unzip.com", "zip.com" and "7za.exe" in WorkFolder symbolic links
-// to Info-ZIP UnZip, our packer and 7-Zip's 7za. The packer is looked for
-// only in `packerFolder` when one is given, else beside the running
-// program, then in PATH. Every tool found is linked; false when a tool
-// that the selected packer needs (UnZip always, our packer or 7za when
-// chosen) is missing or cannot be linked, with `problem` naming each such
-// tool and the package that provides it, in log lines.
+// Puts "unzip.com", "zip.com" and "7za.exe" into WorkFolder: Info-ZIP UnZip,
+// our packer and 7-Zip's 7za. A program that carries them as resources (the
+// Windows front ends) writes its own copies; otherwise each becomes a
+// symbolic link to the installed program. The packer is looked for only in
+// `packerFolder` when one is given, else beside the running program, then
+// in PATH. Every tool found is placed; false when a tool that the selected
+// packer needs (UnZip always, our packer or 7za when chosen) is missing or
+// cannot be placed, with `problem` naming each such tool (and the package
+// that provides a missing one) in log lines.
 bool ProvideToolFiles(std::string& problem, const std::string& packerFolder = std::string());
 
 // The command lines, exactly as the conversion passes them to RunTool.

@@ -76,10 +76,16 @@ private:
     std::string pinned_;
 };
 
-void RemoveRunFiles(WorkFolderPin& pin) {
+// The tools' output of a run that failed stays beside WorkFolder, so the
+// failure can be read; the next failed run replaces it.
+std::string KeptToolsLogPath() { return tempFolder + kPathSeparator + TOOL_OUTPUT_LOG_NAME; }
+
+void RemoveRunFiles(WorkFolderPin& pin, bool keepToolsLog = false) {
     // Only a folder this run has made its own: a link planted in its place
     // when it could not be made is left alone.
     if (!pin.Pinned().empty() || IsOwnFolder(WorkFolder)) {
+        if (keepToolsLog && PathExists(WorkFolder + TOOL_OUTPUT_LOG_NAME))
+            MoveFileReplace(WorkFolder + TOOL_OUTPUT_LOG_NAME, KeptToolsLogPath());
         DeleteFileAt(WorkFolder + kHelperPackage);
         DeleteFileAt(WorkFolder + "unzip.com");
         DeleteFileAt(kzipProgram);
@@ -191,7 +197,7 @@ BatchResult RunBatch(const std::vector<std::string>& fileList, BatchRunObserver&
 
     AppendBatchSummary(fileList, batch);
 
-    RemoveRunFiles(pin);
+    RemoveRunFiles(pin, batch.successes != static_cast<int>(fileCount));
     return batch;
 }
 

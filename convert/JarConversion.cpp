@@ -197,8 +197,12 @@ bool UnpackArchive(const std::string& path, const std::string& name, LongEntryNa
     bounds.maxFileBytes = room;
     bounds.watch = [&] { return FolderTreeSize(unpackFolder, room) < room; };
     int unzipStatus = 0;
-    bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME, UnpackCommandLine(copy, unpackName),
-                            WorkFolder, &unzipStatus, &bounds);
+    // The copy by its name in WorkFolder, where the unarchiver runs: UnZip
+    // for Windows reads its arguments in the system code page, which need
+    // not hold the characters of TEMP's path.
+    bool unpacked = RunTool(WorkFolder + UNZIP_TOOL_NAME,
+                            UnpackCommandLine(SOURCE_COPY_NAME, unpackName), WorkFolder,
+                            &unzipStatus, &bounds);
     DeleteFileAt(copy);
     if (unpacked && !plainName && IsFolder(unpackFolder))
         unpacked = MoveFileReplace(WorkFolder + unpackName, WorkFolder + name);

@@ -1,4 +1,4 @@
-// The table of embedded resources, written by the build (cmake/Resources.cmake).
+// The tables of embedded resources, written by the build (cmake/Resources.cmake).
 #pragma once
 
 struct ResourceEntry {
@@ -8,5 +8,10 @@ struct ResourceEntry {
     const unsigned char* end;
 };
 
-// Ends with an entry whose type is null.
+// Every program's own table. Ends with an entry whose type is null.
 extern const ResourceEntry resourceEntries[];
+
+// Adds a further table (ending like the first), which only some programs
+// link, to the lookup; called while the program starts. False when the
+// lookup has no room left for it.
+bool AddResourceTable(const ResourceEntry* table);

@@ -47,7 +47,8 @@ version=$(sed -n 's/^project(Cobaltrix VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 name=cobaltrix-$version-win64
 stage=build-win/dist/$name
 rm -rf "$stage" && mkdir -p "$stage" dist
-for exe in cobaltrix.exe cobaltrix-cli.exe cobaltrix-kzip.exe unzip.exe 7za.exe; do
+# The front ends carry the archivers; the packer also stands alone.
+for exe in cobaltrix.exe cobaltrix-cli.exe cobaltrix-kzip.exe; do
   [ -f "build-win/cross/bin/$exe" ] || continue
   # A desktop program left from an earlier build stays out of a --no-gui package.
   [ $gui = ON ] || [ $exe != cobaltrix.exe ] || continue

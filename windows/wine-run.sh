@@ -11,12 +11,21 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 wine=/usr/lib/wine
 
 mkdir -p "$WINEPREFIX"
+# This prefix's server works in a folder named after the prefix's device and
+# inode. One found there is used, whoever started it: a check for a server of
+# its own would boot the prefix again beside running tests at every call.
+key="/server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+server_running() {
+  local p
+  for p in $(pgrep wineserver); do
+    [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == *"$key" ]] && return 0
+  done
+  return 1
+}
 {
   flock 9
-  pid=$(cat "$WINEPREFIX/.server-pid" 2>/dev/null)
-  if [ -z "$pid" ] || [[ "$(cat /proc/"$pid"/comm 2>/dev/null)" != wineserver* ]]; then
+  if ! server_running; then
     setsid "$wine/wineserver" -f -p </dev/null >/dev/null 2>&1 9>&- &
-    echo $! >"$WINEPREFIX/.server-pid"
     timeout 300 "$wine/wine64" wineboot -i </dev/null >/dev/null 2>&1 9>&-
   fi
   # Wine's own faces (Tahoma; Marlett draws the caption buttons) are found

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "SmallTmpfs.h"
@@ -362,6 +363,45 @@ TEST_F(ConversionTest, NamesTooLongForTheFileSystemTravelUnderStandIns) {
     EXPECT_TRUE(LogHasInOrder({"条目名称过长", "解压不完整"})) << log;
 }
 
+// Names beyond ASCII unpack under stand-ins and come back byte for byte:
+// UTF-8 flagged as jar tools write it, GBK from a DOS-like packer (which
+// UnZip would otherwise read as a DOS code page), and a class in a Chinese
+// package, which is patched all the same.
+TEST_F(ConversionTest, NamesBeyondAsciiComeBackByteForByte) {
+    const std::string demo = temp / "demo/";
+    ASSERT_EQ(0, RunProgram({"unzip", "-q", COBALTRIX_DEMO_JAR, "-d", demo}));
+    const std::string canvas = Slurp(demo + "demo/DemoCanvas.class");
+    const std::string utf8Class = "游戏/画布.class";
+    const std::string utf8Image = "图标.png";
+    const std::string gbkData = "\xb9\xd8\xbf\xa8/1.dat";  // "关卡/1.dat" in GBK
+    ZipFixtureEntry dos{gbkData, "level"};
+    dos.host = 0;
+    ZipFixtureEntry image{utf8Image, "png"};
+    image.flags = 0x800;
+    ZipFixtureEntry cls{utf8Class, canvas};
+    cls.flags = 0x800;
+    const std::string game = AddGame("names.jar", {{"META-INF/MANIFEST.MF", kManifest}, cls, image, dos});
+
+    ASSERT_EQ(1, Convert({game}).successes) << log;
+    EXPECT_EQ(std::string::npos, log.find("条目名称过长")) << log;
+    const InspectedArchive out = InspectZipFile(source + "names_new.jar");
+    ASSERT_TRUE(out.ok) << out.error;
+    std::map<std::string, std::string> contents;
+    for (const auto& e : out.entries) {
+        EXPECT_TRUE(e.contentOk) << e.name;
+        contents[e.name] = std::string(e.content.begin(), e.content.end());
+    }
+    EXPECT_EQ("png", contents[utf8Image]);
+    EXPECT_EQ("level", contents[gbkData]);
+    EXPECT_NE(std::string::npos, contents[utf8Class].find("com/zidodevudurududu/CanvasPlus"));
+    // Nothing under a stand-in name besides: the game's entries and the canvas class.
+    for (const auto& [name, bytes] : contents) {
+        EXPECT_TRUE(name == "META-INF/MANIFEST.MF" || name == utf8Class || name == utf8Image ||
+                    name == gbkData || name.rfind("com/zidodevudurududu/", 0) == 0)
+            << name;
+    }
+}
+
 TEST_F(ConversionTest, HostileArchivesNeverReachOutsideTheJobFolder) {
     // A folder outside that a link in an archive would point at.
     TempFolder outside;
@@ -421,6 +461,8 @@ TEST_F(ConversionTest, DamagedArchivesFail) {
         << log;
     EXPECT_EQ(std::string::npos, log.find("game.zip\r\n\r\n")) << "a non-jar name logs nothing";
     EXPECT_EQ(std::string::npos, log.find("转换完成"));
+    // The tools' output of a failed run stays beside WorkFolder, to be read.
+    EXPECT_NE(std::string::npos, Slurp(temp / "Tarnlock_tools.log").find("bad CRC"));
 }
 
 TEST_F(ConversionTest, SummaryListsTheSmallerGroupAndAbortStopsBetweenArchives) {

@@ -1,6 +1,7 @@
-// Stand-in names for entries the file system cannot hold, given in the
-// archive itself: which names need one, which stand-in each gets, and that
-// the real unarchiver then unpacks every entry, stand-ins included.
+// Stand-in names for entries that would not come back from the job folder
+// as they are, given in the archive itself: which names need one, which
+// stand-in each gets, and that the real unarchiver then unpacks every
+// entry, stand-ins included.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,6 +25,7 @@ struct StandInCase {
     EntryNameMap map;                   // expected
     std::vector<std::string> unpacked;  // what unzip then makes, sorted
     std::string refusal;                // expected to contain this; empty: none
+    bool ignoreCase = false;            // the file system's
 };
 
 TEST(LongEntryNames, StandInsThatTheUnarchiverUnpacks) {
@@ -67,6 +69,39 @@ TEST(LongEntryNames, StandInsThatTheUnarchiverUnpacks) {
          {},
          {},
          "只有内部KZip压缩引擎能按原名重新打包:\r\n  g/" + kLong + ".class\r\n"},
+        // Stand-ins written over the name itself: of its length, or short
+        // enough to leave room for the padding block.
+        {"names beyond ASCII get plain stand-ins, in a plain folder only",
+         {"数据/关卡 1.dat", "图标.png", "res/图.png"},
+         40,
+         true,
+         {{"0.dat", "数据/关卡 1.dat"}, {"0.png", "图标.png"}, {"res/000.png", "res/图.png"}},
+         {"0.dat", "0.png", "res/000.png"},
+         ""},
+        {"where case does not count, the later spelling of a name or folder gets a stand-in",
+         {"a.class", "A.class", "b/x.png", "B/y.png", "b/z.png"},
+         40,
+         true,
+         {{"0.class", "A.class"}, {"000.png", "B/y.png"}},
+         {"0.class", "000.png", "a.class", "b/x.png", "b/z.png"},
+         "",
+         true},
+        {"where case counts, such names stay",
+         {"a.class", "A.class"},
+         40,
+         true,
+         {},
+         {"A.class", "a.class"},
+         ""},
+        {"another packer: a name beyond ASCII stays, a case twin is refused",
+         {"图标.png", "a.class", "A.class"},
+         40,
+         false,
+         {},
+         {},
+         "条目名称仅大小写不同，在不区分大小写的文件系统上会互相覆盖，只有内部KZip压缩引擎能按原名重新打包:"
+         "\r\n  A.class\r\n",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,7 +110,7 @@ TEST(LongEntryNames, StandInsThatTheUnarchiverUnpacks) {
             entries.push_back({name, name.back() == '/' ? "" : "data of " + name});
         const std::string zip = BuildZip(entries);
         std::vector<std::uint8_t> archive(zip.begin(), zip.end());
-        const LongEntryNames result = GiveStandIns(archive, c.folderLength, c.packerTakesMap);
+        const LongEntryNames result = GiveStandIns(archive, c.folderLength, c.packerTakesMap, c.ignoreCase);
 
         EXPECT_EQ(archive.size(), zip.size()) << "no byte moves";
         ASSERT_EQ(result.map.size(), c.map.size());

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Converts every game of a folder with the native command line and with the
-# Windows one under wine, the Windows copies in a folder whose name holds
-# blanks and Chinese characters, and requires the same results: every entry
-# name byte for byte, every entry's bytes, every descriptor.
+# Windows one under wine, the Windows copies and TEMP in folders whose names
+# hold blanks and Chinese characters, and requires the same results: every
+# entry name byte for byte, every entry's bytes, every descriptor.
 #   compare-conversions.sh NATIVE_CLI WINDOWS_CLI GAMES_FOLDER WORK_FOLDER
 set -uo pipefail
 native=$1 windows=$2 games=$3 work=$4
@@ -18,15 +18,26 @@ native_dir=$work/native windows_dir="$work/windows/张三 的游戏"
 for jar in "${jars[@]}"; do
   cp "$jar" "$native_dir/" && cp "$jar" "$windows_dir/"
 done
-# A game whose entry names hold Chinese characters, written as jar tools do.
+# A game whose entry names hold Chinese characters: in UTF-8, flagged as jar
+# tools write them, and in GBK without the flag from a DOS-like system, as
+# old Chinese packers wrote them; and names that differ only in case.
 python3 - "$native_dir/中文条目.jar" <<'PY'
 import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+path = sys.argv[1]
+with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMIDlet-1: 游戏, /图标.png, Main\r\n"
                "MIDlet-Name: 游戏\r\nMIDlet-Vendor: 张三\r\nMIDlet-Version: 1.0\r\n"
                "MicroEdition-Profile: MIDP-1.0\r\nMicroEdition-Configuration: CLDC-1.0\r\n")
     z.writestr("图标.png", b"\x89PNG\r\n\x1a\n")
     z.writestr("数据/关卡 1.dat", b"level")
+    z.writestr("res/Map.dat", b"upper")
+    z.writestr("Res/map.dat", b"lower")
+    dos = zipfile.ZipInfo("gbk/XXXX.dat")
+    dos.create_system = 0
+    z.writestr(dos, b"gbk")
+# The placeholder becomes the GBK name in both headers; no length changes.
+data = open(path, "rb").read().replace(b"gbk/XXXX.dat", "gbk/关卡.dat".encode("gbk"))
+open(path, "wb").write(data)
 PY
 cp "$native_dir/中文条目.jar" "$windows_dir/"
 
@@ -37,9 +48,20 @@ start=$SECONDS
 echo "native: exit $?, $((SECONDS - start)) s"
 # Default settings under wine too: no value left by another test.
 "$wine_run" reg delete 'HKCU\Software\VellmoorsCobaltrix' /f >/dev/null 2>&1
+# Wine takes TEMP from the registry, as Windows does: the program gets its
+# own from cmd, so that the tests running beside this one keep theirs.
+windows_temp="$work/windows/用户 临时"
+mkdir -p "$windows_temp"
 start=$SECONDS
-(cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" "$windows" *.jar > ../windows.log 2>&1)
+(cd "$windows_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT "$wine_run" cmd /c \
+   set "TEMP=$("$wine_run" winepath -w "$windows_temp")" "&&" \
+   "$("$wine_run" winepath -w "$windows")" *.jar > ../windows.log 2>&1)
 echo "windows: exit $?, $((SECONDS - start)) s"
+# A run in which a game failed keeps the tools' output beside WorkFolder.
+if [ -f "$windows_temp/Tarnlock_tools.log" ]; then
+  echo "tools' output of the failed Windows run:"
+  tail -n 40 "$windows_temp/Tarnlock_tools.log"
+fi
 
 # Outputs known to differ (known-gaps.txt): reported apart, never hidden.
 declare -A known=() gap_seen=()
@@ -77,6 +99,19 @@ while IFS= read -r -d '' made; do
     *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
   esac
 done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
+# The Chinese game's entry names come back byte for byte on both systems.
+raw_names() {  # archive: each entry name as stored, in hex
+  python3 -c 'import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(i.orig_filename.encode("utf-8" if i.flag_bits & 0x800 else "cp437").hex())' "$1"
+}
+for side in "$native_dir" "$windows_dir"; do
+  lost=$(comm -23 <(raw_names "$native_dir/中文条目.jar" | sort) \
+                  <(raw_names "$side/Cobaltrix_out/ZWTM_new.jar" 2>/dev/null | sort))
+  [ -z "$lost" ] || { echo "entry names changed in $side: $lost"; failures=$((failures + 1)); }
+done
+made=$(cd "$native_dir" && find . -name '*_new.jar' | wc -l)
+[ "$made" -gt 0 ] || { echo "the native run made nothing to compare"; failures=$((failures + 1)); }
 extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
 [ -z "$extra" ] || { echo "ONLY under Windows: $extra"; failures=$((failures + 1)); }
 for base in "${!known[@]}"; do
