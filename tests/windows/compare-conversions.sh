@@ -35,11 +35,22 @@ with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
     dos = zipfile.ZipInfo("gbk/XXXX.dat")
     dos.create_system = 0
     z.writestr(dos, b"gbk")
+    # Entries the unarchiver makes read-only: by the DOS attribute and by
+    # the Unix mode. The run must still patch, pack and remove them.
+    locked = zipfile.ZipInfo("locked/dos.dat")
+    locked.create_system, locked.external_attr = 0, 0x01
+    z.writestr(locked, b"read-only (DOS)")
+    locked = zipfile.ZipInfo("locked/unix.dat")
+    locked.create_system, locked.external_attr = 3, 0o100444 << 16
+    z.writestr(locked, b"read-only (Unix)")
 # The placeholder becomes the GBK name in both headers; no length changes.
 data = open(path, "rb").read().replace(b"gbk/XXXX.dat", "gbk/关卡.dat".encode("gbk"))
 open(path, "wb").write(data)
 PY
 cp "$native_dir/中文条目.jar" "$windows_dir/"
+cp "$native_dir/中文条目.jar" "$work/中文条目.jar"
+# A read-only source archive: read, never changed.
+chmod a-w "$native_dir/中文条目.jar" "$windows_dir/中文条目.jar"
 
 export COBALTRIX_REGISTRY_ROOT=$work/registry TEMP=$work/temp
 mkdir -p "$TEMP"
@@ -69,6 +80,12 @@ while read -r base reason; do
   [ -n "$base" ] && [ "${base:0:1}" != "#" ] && known[$base]=$reason
 done < "$here/known-gaps.txt"
 failures=0
+# Every source archive as it was, and nothing of the run left in TEMP.
+for jar in "${jars[@]}" "$work/中文条目.jar"; do
+  cmp -s "$jar" "$windows_dir/${jar##*/}" || { echo "CHANGED source: ${jar##*/}"; failures=$((failures + 1)); }
+done
+left=$(find "$windows_temp" -mindepth 1 | head -n 5)
+[ -z "$left" ] || { echo "LEFT in TEMP: $left"; failures=$((failures + 1)); }
 report() {  # made file, message
   local base=${1##*/}
   base=${base%%[*}; base=${base%_new.ja?}
