@@ -3,7 +3,6 @@
 // its letter case, processed, and the rewritten manifest and descriptor
 // checked against an independent reading of the original manifest.
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -12,6 +11,7 @@
 #include "convert/Manifest.h"
 #include "convert/TextHelpers.h"
 #include "platform/AnsiText.h"
+#include "tools/ArchiveReaders.h"
 
 namespace manifest_test {
 namespace {
@@ -172,7 +172,7 @@ void CheckRewritten(const std::string& archive, const std::vector<Attribute>& or
 TEST(ManifestCorpus, EveryArchive) {
     const std::vector<std::string> archives = CorpusArchives();
     if (archives.empty()) GTEST_SKIP() << "no corpus at " << corpusFolder;
-    if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+    if (RunProgram({"unzip", "-v"}) != 0) GTEST_SKIP() << "unzip is not installed";
     EnsurePinyinTable();
 
     ScratchFolder scratch;
@@ -186,9 +186,13 @@ TEST(ManifestCorpus, EveryArchive) {
             fs::remove_all(jobFolder);
             fs::create_directories(jobFolder);
             const std::string copy = scratch.Path() + "source.jar";
-            fs::copy_file(corpusFolder / archive, copy, fs::copy_options::overwrite_existing);
-            const std::string command = "unzip -qq -o '" + copy + "' -d '" + jobFolder + "'";
-            ASSERT_EQ(std::system(command.c_str()), 0) << archive;
+            // Removed first: the standard library for Windows does not
+            // overwrite. The corpus is read-only, and so is a copy of it,
+            // which must be writable for the next removal.
+            fs::remove(copy);
+            fs::copy_file(corpusFolder / archive, copy);
+            fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+            ASSERT_EQ(RunProgram({"unzip", "-qq", "-o", copy, "-d", jobFolder}), 0) << archive;
 
             const std::string manifestPath = FindManifest(jobFolder);
             ASSERT_FALSE(manifestPath.empty()) << archive;
