@@ -131,6 +131,21 @@ made=$(cd "$native_dir" && find . -name '*_new.jar' | wc -l)
 [ "$made" -gt 0 ] || { echo "the native run made nothing to compare"; failures=$((failures + 1)); }
 extra=$(comm -13 <(cd "$native_dir" && find . -type f | sort) <(cd "$windows_dir" && find . -type f | sort))
 [ -z "$extra" ] || { echo "ONLY under Windows: $extra"; failures=$((failures + 1)); }
+# The two logs line for line, each with its games' folder taken out of the
+# paths and Windows' separators written as '/'; wine's own notes left out.
+python3 - "$work/native.log" "$native_dir" "$work/windows/windows.log" \
+  "$("$wine_run" winepath -w "$windows_dir")" <<'PY' || failures=$((failures + 1))
+import difflib, sys
+def lines(path, folder, separator):
+    text = open(path, encoding="utf-8", errors="replace").read().replace("\r", "")
+    text = text.replace(folder + separator, "").replace(folder, "").replace(separator, "/")
+    return [line for line in text.split("\n") if not line.startswith("wine: ")]
+native = lines(sys.argv[1], sys.argv[2], "/")
+windows = lines(sys.argv[3], sys.argv[4], "\\")
+diff = list(difflib.unified_diff(native, windows, "native log", "Windows log", n=1, lineterm=""))
+print("\n".join(diff[:40]))
+sys.exit(1 if diff else 0)
+PY
 for base in "${!known[@]}"; do
   if [ -n "${gap_seen[$base]:-}" ]; then
     echo "KNOWN GAP $base: ${known[$base]}"
