@@ -68,6 +68,18 @@ start=$SECONDS
    set "TEMP=$("$wine_run" winepath -w "$windows_temp")" "&&" \
    "$("$wine_run" winepath -w "$windows")" *.jar > ../windows.log 2>&1)
 echo "windows: exit $?, $((SECONDS - start)) s"
+# The games with names beyond ASCII and case twins once more under the
+# Chinese code page (936), through which UnZip for Windows passes names.
+cp936_dir="$work/windows-936/游戏 目录"
+cp936_games=("$native_dir/中文条目.jar")
+[ -f "$native_dir/raydac__Penalty_N3410.jar" ] && cp936_games+=("$native_dir/raydac__Penalty_N3410.jar")
+mkdir -p "$cp936_dir" "$work/locale" && cp "${cp936_games[@]}" "$cp936_dir/"
+localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" >/dev/null 2>&1
+(cd "$cp936_dir" && env -u TEMP -u COBALTRIX_REGISTRY_ROOT LOCPATH="$work/locale" \
+   LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$wine_run" cmd /c \
+   set "TEMP=$("$wine_run" winepath -w "$windows_temp")" "&&" \
+   "$("$wine_run" winepath -w "$windows")" *.jar > ../windows.log 2>&1)
+echo "windows, code page 936: exit $?"
 # A run in which a game failed keeps the tools' output beside WorkFolder.
 if [ -f "$windows_temp/Tarnlock_tools.log" ]; then
   echo "tools' output of the failed Windows run:"
@@ -99,23 +111,33 @@ report() {  # made file, message
 compare() {  # made file, what, native file, windows file
   cmp -s "$3" "$4" || report "$1" "DIFFERENT $2"
 }
-while IFS= read -r -d '' made; do
-  other="$windows_dir/$made"
-  if [ ! -f "$other" ]; then
-    report "$made" "MISSING under Windows: $made"; continue
-  fi
-  case $made in
-    *.jar)
-      # Entry names exactly as stored, then each entry's bytes.
-      compare "$made" "$made (entry names)" <(unzip -Z1 "$native_dir/$made") <(unzip -Z1 "$other")
-      while IFS= read -r entry; do
-        compare "$made" "$made: $entry" <(unzip -p "$native_dir/$made" "$entry" 2>/dev/null) \
-                                <(unzip -p "$other" "$entry" 2>/dev/null)
-      done < <(unzip -Z1 "$native_dir/$made" | sed 's/[][*?\\]/\\&/g')
-      ;;
-    *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
-  esac
-done < <(cd "$native_dir" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
+compare_outputs() {  # Windows games folder; reads the made files' paths, NUL-ended
+  local windows_games=$1 made other
+  while IFS= read -r -d '' made; do
+    other="$windows_games/$made"
+    if [ ! -f "$other" ]; then
+      report "$made" "MISSING under Windows: $made"; continue
+    fi
+    case $made in
+      *.jar)
+        # Entry names exactly as stored, then each entry's bytes.
+        compare "$made" "$made (entry names)" <(unzip -Z1 "$native_dir/$made") <(unzip -Z1 "$other")
+        while IFS= read -r entry; do
+          compare "$made" "$made: $entry" <(unzip -p "$native_dir/$made" "$entry" 2>/dev/null) \
+                                  <(unzip -p "$other" "$entry" 2>/dev/null)
+        done < <(unzip -Z1 "$native_dir/$made" | sed 's/[][*?\\]/\\&/g')
+        ;;
+      *) compare "$made" "$made" "$native_dir/$made" "$other" ;;
+    esac
+  done
+}
+made_files() {  # folder: what a run made there
+  (cd "$1" && find . -type f \( -name '*_new.jar' -o ! -name '*.jar' \) -print0 | sort -z)
+}
+compare_outputs "$windows_dir" < <(made_files "$native_dir")
+compare_outputs "$cp936_dir" < <(made_files "$cp936_dir")
+made=$(find "$cp936_dir" -name '*_new.jar' | wc -l)
+[ "$made" -eq ${#cp936_games[@]} ] || { echo "code page 936: $made of ${#cp936_games[@]} games converted"; failures=$((failures + 1)); }
 # The Chinese game's entry names come back byte for byte on both systems.
 raw_names() {  # archive: each entry name as stored, in hex
   python3 -c 'import sys, zipfile
